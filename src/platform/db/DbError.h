@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <stdexcept>
+
+namespace qarn::db {
+
+// A database failure: the engine's message text and the numeric codes of its status vector.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, QVector<long> codes = {});
+
+    const QString& message() const { return message_; }
+    // First error code of the status vector (0 when the error did not come from the engine).
+    long code() const { return codes_.isEmpty() ? 0 : codes_.first(); }
+    const QVector<long>& codes() const { return codes_; }
+    bool hasCode(long code) const { return codes_.contains(code); }
+
+private:
+    QString message_;
+    QVector<long> codes_;
+};
+
+// Well-known engine codes the program reacts to.
+namespace fbcode {
+inline constexpr long tableUnknown = 335544580;
+inline constexpr long dsqlError = 335544569;
+inline constexpr long uniqueViolation = 335544665;
+inline constexpr long foreignKeyViolation = 335544466;
+inline constexpr long ioError = 335544344;
+inline constexpr long loginFailed = 335544472;
+inline constexpr long columnUnknown = 335544578;
+}  // namespace fbcode
+
+}  // namespace qarn::db

@@ -1,0 +1,91 @@
+#include "platform/db/FbClient.h"
+
+#include "platform/db/DbError.h"
+
+#include <firebird/Interface.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <map>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace qarn::db::detail {
+namespace {
+
+using GetMaster = Firebird::IMaster* (*)();
+
+void* openLibrary(const QString& name, QString& error)
+{
+#ifdef _WIN32
+    HMODULE h = LoadLibraryW(reinterpret_cast<LPCWSTR>(name.utf16()));
+    if (!h)
+        error = QStringLiteral("código %1").arg(GetLastError());
+    return reinterpret_cast<void*>(h);
+#else
+    void* h = dlopen(name.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!h)
+        error = QString::fromLocal8Bit(dlerror());
+    return h;
+#endif
+}
+
+GetMaster findEntry(void* handle)
+{
+#ifdef _WIN32
+    return reinterpret_cast<GetMaster>(GetProcAddress(static_cast<HMODULE>(handle), "fb_get_master_interface"));
+#else
+    return reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
+#endif
+}
+
+}  // namespace
+
+const FbClient& loadClient(const QString& library)
+{
+    static QMutex mutex;
+    static std::map<QString, FbClient> loaded;
+    QMutexLocker lock(&mutex);
+    if (auto it = loaded.find(library); it != loaded.end())
+        return it->second;
+
+    QString error;
+    void* handle = openLibrary(library, error);
+    if (!handle)
+        throw DbError(QStringLiteral("Não foi possível carregar a biblioteca do banco de dados %1: %2")
+                          .arg(library, error));
+    GetMaster entry = findEntry(handle);
+    if (!entry)
+        throw DbError(QStringLiteral("A biblioteca %1 não é um cliente Firebird (fb_get_master_interface ausente).")
+                          .arg(library));
+    FbClient client;
+    client.master = entry();
+    client.util = client.master->getUtilInterface();
+    client.provider = client.master->getDispatcher();
+    return loaded.emplace(library, client).first->second;
+}
+
+void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status)
+{
+    QVector<long> codes;
+    const intptr_t* v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        if (kind == isc_arg_gds)
+            codes.append(long(v[1]));
+        v += (kind == isc_arg_cstring) ? 3 : 2;
+    }
+    char buffer[2048];
+    const unsigned n = client.util->formatStatus(buffer, sizeof buffer - 1, const_cast<Firebird::IStatus*>(status));
+    buffer[n < sizeof buffer ? n : sizeof buffer - 1] = '\0';
+    QString text = QString::fromUtf8(buffer);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(buffer);
+    throw DbError(text.trimmed(), std::move(codes));
+}
+
+}  // namespace qarn::db::detail
