@@ -94,6 +94,16 @@ QTime decodeTime(IUtil* util, ISC_TIME v)
     return QTime(int(h), int(mi), int(s), int(frac / 10));
 }
 
+// Statements are written with a closing ';' the way scripts carry them; the engine's parser takes
+// one statement and rejects the terminator.
+QString withoutTerminator(const QString& sql)
+{
+    QString t = sql.trimmed();
+    while (t.endsWith(QLatin1Char(';')))
+        t.chop(1);
+    return t;
+}
+
 QVariant scaled(qint64 v, int scale)
 {
     if (scale < 0)
@@ -454,7 +464,7 @@ struct QueryImpl {
         closeCursor(true);
         releaseStatement();
         sql = text;
-        const QByteArray bytes = encodeText(text, connection->params.charset);
+        const QByteArray bytes = encodeText(withoutTerminator(text), connection->params.charset);
         ITransaction* tra = transaction();
         Call call(client());
         try {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace qarn::ui {
+
+enum class Icone { Nenhum, Informacao, Aviso, Erro, Pergunta };
+
+// What logic needs from the user interface, so that no logic calls a widget: the desktop
+// program installs message boxes and the wait cursor, the command line prints to stderr.
+class Interface {
+public:
+    virtual ~Interface() = default;
+    // A message box with one OK button; line breaks are the CR / CR LF of the text.
+    virtual void mensagem(const QString& texto, const QString& titulo, Icone icone) = 0;
+    // An error nobody handled: what the program's default error box shows.
+    virtual void erro(const QString& texto) = 0;
+    virtual void cursorEspera(bool ligado) = 0;
+};
+
+// The interface in use; without one installed, messages go to the standard error stream.
+Interface& atual();
+void instalar(Interface* interface);
+
+// A condition that ends the program after its message has been shown.
+class Fatal : public std::runtime_error {
+public:
+    Fatal(const QString& texto, const QString& titulo)
+        : std::runtime_error(texto.toStdString()), texto_(texto), titulo_(titulo)
+    {
+    }
+    const QString& texto() const { return texto_; }
+    const QString& titulo() const { return titulo_; }
+
+private:
+    QString texto_;
+    QString titulo_;
+};
+
+// Keeps the wait cursor on for a scope, also when the work fails.
+class CursorEspera {
+public:
+    CursorEspera() { atual().cursorEspera(true); }
+    ~CursorEspera() { atual().cursorEspera(false); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+}  // namespace qarn::ui
