@@ -29,4 +29,7 @@ private:
 // Connection parameters for a local embedded database file.
 db::ConnectionParams embeddedParams(const QString& path);
 
+// Creates a database file from the project's DDL and leaves it closed.
+void createSchemaDatabase(const QString& path);
+
 }  // namespace qarn::test

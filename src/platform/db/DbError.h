@@ -31,6 +31,8 @@ inline constexpr long foreignKeyViolation = 335544466;
 inline constexpr long ioError = 335544344;
 inline constexpr long loginFailed = 335544472;
 inline constexpr long columnUnknown = 335544578;
+// Another process's embedded engine holds the file.
+inline constexpr long engineIncompatible = 335545107;
 }  // namespace fbcode
 
 }  // namespace qarn::db

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <stdexcept>
+
+namespace qarn::cli {
+
+enum Saida { Sucesso = 0, ErroDados = 1, ErroArgumentos = 2, Recusado = 3 };
+
+QTextStream& out();
+QTextStream& err();
+
+// Bad command-line use: printed with the command's usage, exit code 2.
+class ErroUso : public std::runtime_error {
+public:
+    explicit ErroUso(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+struct Comando {
+    QString nome;
+    QString resumo;
+    QString uso;  // full help text of the command
+    std::function<void(QCommandLineParser&)> opcoes;
+    std::function<int(const QCommandLineParser&)> executar;
+};
+
+// Parses the command's arguments (after its name); raises ErroUso on unknown options or
+// missing values.
+void analisar(QCommandLineParser& parser, const QStringList& argumentos);
+
+// Values of the options every installation-bound command shares.
+QString exigirInstalacao(const QCommandLineParser& parser);
+int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int padrao);
+
+// Points the program folder at an installation, as the launcher's program folder would be.
+void usarInstalacao(const QString& pasta);
+
+Comando comandoDemo();
+Comando comandoResumo();
+
+}  // namespace qarn::cli

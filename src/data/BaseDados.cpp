@@ -1,0 +1,170 @@
+#include "data/BaseDados.h"
+
+#include "data/Caminhos.h"
+#include "platform/db/DbError.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Interface.h"
+
+namespace qarn::data {
+
+Tdm* dm = nullptr;
+
+namespace {
+
+const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
+// The password the suite's databases were installed with; an installation may replace it.
+const QString kSenhaPadrao = QStringLiteral("qarn8saude");
+
+QString lerQarn(const QString& chave, const QString& padrao)
+{
+    return ini::IniFile(arquivoIni()).readString(QStringLiteral("QARN"), chave, padrao);
+}
+
+QString mensagemBaseNaoEncontrada(bool emUso)
+{
+    QString texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    if (emUso)
+        texto += QStringLiteral("\r\r(O arquivo está aberto por outro programa. Para usar a mesma base em mais de "
+                                "um programa ou estação, indique o servidor Firebird na chave Servidor do QARN.INI.)");
+    return texto;
+}
+
+}  // namespace
+
+Sessao& sessao()
+{
+    static Sessao s;
+    return s;
+}
+
+QString senhaBanco()
+{
+    const QString ambiente = qEnvironmentVariable("QARN_DB_PASSWORD");
+    if (!ambiente.isEmpty())
+        return ambiente;
+    const QString configurada = lerQarn(QStringLiteral("Senha_Banco"), QString());
+    return configurada.isEmpty() ? kSenhaPadrao : configurada;
+}
+
+bool ehCaminhoServidor(const QString& caminho)
+{
+    const qsizetype doisPontos = caminho.indexOf(QLatin1Char(':'));
+    if (doisPontos <= 1)  // none, or a drive letter
+        return false;
+    const QString host = caminho.left(doisPontos);
+    return !host.contains(QLatin1Char('/')) && !host.contains(QLatin1Char('\\'));
+}
+
+db::ConnectionParams parametrosConexao(const QString& caminho, const QString& biblioteca)
+{
+    db::ConnectionParams p;
+    p.database = caminho;
+    p.password = senhaBanco();
+    p.clientLibrary = biblioteca.isEmpty() ? db::defaultClientLibrary() : biblioteca;
+    p.embeddedOnly = !ehCaminhoServidor(caminho);
+    return p;
+}
+
+void verificarBibliotecaCliente()
+{
+    QString biblioteca = lerQarn(QStringLiteral("DLL"), QString());
+    if (biblioteca.isEmpty())
+        biblioteca = db::defaultClientLibrary();
+    try {
+        db::checkClientLibrary(biblioteca);
+    } catch (const db::DbError&) {
+        throw ui::Fatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
+                                       "encontrado (%1) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o "
+                                       "atualizador automático e marque a opção \"Biblioteca para Conexão Nova\" ."
+                                       "\r\rO Sistema será finalizado.")
+                            .arg(biblioteca),
+                        kTituloErroBase);
+    }
+}
+
+Tdm::Tdm()
+{
+    dm = this;
+    try {
+        Conexao.open(ConexaoBeforeConnect());
+        CADCLI = std::make_unique<TCadCli>(Conexao, -1);
+        tomarSessao();
+    } catch (...) {
+        dm = nullptr;
+        throw;
+    }
+}
+
+Tdm::~Tdm()
+{
+    CADCLI.reset();
+    Conexao.close();
+    if (dm == this)
+        dm = nullptr;
+}
+
+db::ConnectionParams Tdm::ConexaoBeforeConnect()
+{
+    const QString ano = lerQarn(QStringLiteral("ano"), QStringLiteral("2005"));
+    const QString biblioteca = lerQarn(QStringLiteral("DLL"), QString());
+    const QString arquivo = QStringLiteral("QARN") + ano + QStringLiteral(".FDB");
+    if (!TestaBase(arquivo, QStringLiteral("D")))
+        throw ui::Fatal(mensagemBaseNaoEncontrada(baseEmUso_), kTituloErroBase);
+    return parametrosConexao(RetornaCaminho(QStringLiteral("B")) + arquivo, biblioteca);
+}
+
+db::ConnectionParams Tdm::parametrosConexaoAnt()
+{
+    const QString anoTexto = lerQarn(QStringLiteral("ano"), QStringLiteral("2009"));
+    bool ok = false;
+    const int ano = anoTexto.trimmed().toInt(&ok);
+    if (!ok)
+        throw ErroConversao(QStringLiteral("'%1' não é um número inteiro válido.").arg(anoTexto));
+    const QString arquivo = QStringLiteral("QARN") + QString::number(ano - 1) + QStringLiteral(".FDB");
+    QString biblioteca = lerQarn(QStringLiteral("DLL"), QString());
+    if (biblioteca.isEmpty())
+        biblioteca = QStringLiteral("gds32.DLL");
+    return parametrosConexao(RetornaCaminho(QStringLiteral("BA")) + arquivo, biblioteca);
+}
+
+bool Tdm::TestaBase(const QString& arquivo, const QString& codigo)
+{
+    baseEmUso_ = false;
+    QString codigoServidor = codigo;
+    if (const qsizetype d = codigoServidor.indexOf(QLatin1Char('D')); d >= 0)
+        codigoServidor.replace(d, 1, QLatin1Char('B'));
+    try {
+        db::Connection teste;
+        teste.open(parametrosConexao(RetornaCaminho(codigoServidor) + arquivo,
+                                     lerQarn(QStringLiteral("DLL"), QString())));
+        teste.close();
+        return true;
+    } catch (const db::DbError& e) {
+        baseEmUso_ = e.hasCode(db::fbcode::engineIncompatible);
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void Tdm::tomarSessao()
+{
+    Sessao& s = sessao();
+    s.SessaoLogin = qEnvironmentVariable("QARN_LOGIN");
+    s.SessaoUsuario = qEnvironmentVariable("QARN_USUARIO");
+    s.SessaoCodigo = qEnvironmentVariable("QARN_CODIGO");
+    s.SessaoEntidade = qEnvironmentVariable("QARN_ENTIDADE");
+    const QString entidade = s.SessaoEntidade.trimmed();
+    if (entidade.isEmpty())
+        return;
+    bool ok = false;
+    const int numero = entidade.toInt(&ok);
+    if (!ok) {
+        // Reported like any unhandled error; the record stays loaded for no entity.
+        ui::atual().erro(QStringLiteral("'%1' não é um número inteiro válido.").arg(s.SessaoEntidade));
+        return;
+    }
+    CADCLI->refreshConnection(numero);
+}
+
+}  // namespace qarn::data

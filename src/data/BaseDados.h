@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/ClasseCadCli.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace qarn::data {
+
+// Process-wide session context: set once while dm is created, from what the suite's launcher
+// hands over through the environment (QARN_LOGIN, QARN_USUARIO, QARN_CODIGO, QARN_ENTIDADE).
+struct Sessao {
+    QString SessaoLogin;
+    QString SessaoUsuario;
+    QString SessaoCodigo;
+    QString SessaoEmpresa;  // reserved by the suite; never filled
+    QString SessaoEntidade;
+    QString SufixoVersao;
+    QString Quadro2;
+};
+Sessao& sessao();
+
+// The database password: QARN_DB_PASSWORD, else key Senha_Banco of section QARN, else the
+// installation default. Never logged or shown.
+QString senhaBanco();
+
+// "host:path" goes through a server; a plain path (a drive letter included) is a local file.
+bool ehCaminhoServidor(const QString& caminho);
+
+// The one parameter set of every connection of the program.
+db::ConnectionParams parametrosConexao(const QString& caminho, const QString& biblioteca);
+
+// Start-up check: the database client library must load; otherwise the program ends.
+void verificarBibliotecaCliente();
+
+// Main data module: the connection to the current year's database, the client record and the
+// session context. Creating it opens the connection; a database that cannot be opened ends the
+// program (ui::Fatal).
+class Tdm {
+public:
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    db::Connection Conexao;
+    db::Connection ConexaoAnt;  // declared for the suite; never opened by this program
+    std::unique_ptr<TCadCli> CADCLI;
+
+    bool TestaBase(const QString& arquivo, const QString& codigo);
+    // What the previous-year connection would open.
+    db::ConnectionParams parametrosConexaoAnt();
+
+    QString getQARN_Usuario() const { return sessao().SessaoUsuario; }
+    QString getQARN_Codigo() const { return sessao().SessaoCodigo; }
+    QString getQARN_Empresa() const { return sessao().SessaoEmpresa; }
+    QString getQARN_Login() const { return sessao().SessaoEmpresa; }
+
+private:
+    db::ConnectionParams ConexaoBeforeConnect();
+    void tomarSessao();
+
+    bool baseEmUso_ = false;  // the last test failed because another engine holds the file
+};
+
+// The global reference of the module, set while it exists.
+extern Tdm* dm;
+
+}  // namespace qarn::data

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/ui/Interface.h"
+
+namespace qarn::ui {
+
+// Message boxes and the wait cursor of the desktop program.
+class MessageBoxes final : public Interface {
+public:
+    void mensagem(const QString& texto, const QString& titulo, Icone icone) override;
+    void erro(const QString& texto) override;
+    void cursorEspera(bool ligado) override;
+};
+
+// Line breaks of the messages are CR or CR LF; a widget shows LF.
+QString comQuebrasDeLinha(QString texto);
+
+}  // namespace qarn::ui

@@ -1,0 +1,29 @@
+#include "statements/SqlComum.h"
+
+#include <QRegularExpression>
+
+namespace qarn::statements {
+
+QString juncaoReceita()
+{
+    return QStringLiteral("LEFT JOIN RECTAB R ON R.CODRENUMERO = SUBSTRING((P.CODRE||'0000') FROM 1 FOR 10) ");
+}
+
+QString dataSql(const QDate& data)
+{
+    return QLatin1Char('\'') + data.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+QString semEspacosRepetidos(const QString& sql)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    static const QRegularExpression antesDeFecha(QStringLiteral("\\s+\\)"));
+    static const QRegularExpression depoisDeAbre(QStringLiteral("\\(\\s+"));
+    QString t = sql;
+    t.replace(brancos, QStringLiteral(" "));
+    t.replace(antesDeFecha, QStringLiteral(")"));
+    t.replace(depoisDeAbre, QStringLiteral("("));
+    return t.trimmed();
+}
+
+}  // namespace qarn::statements

@@ -1,0 +1,182 @@
+#include "RecordingUi.h"
+#include "TempDatabase.h"
+
+#include "data/BaseDados.h"
+#include "data/Caminhos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qarn;
+using data::Tdm;
+
+namespace {
+
+// Sets one environment variable for a scope and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name))
+    {
+        old_ = qgetenv(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    ~EnvVar()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A local installation: QARN.INI in the program folder and the year's database under dados/.
+class Instalacao {
+public:
+    explicit Instalacao(const QString& iniText, bool withDatabase = true) : home_("QARN_HOME", dir_.path())
+    {
+        QFile ini(dir_.filePath(QStringLiteral("QARN.INI")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(iniText.arg(dados()).toLatin1());
+        ini.close();
+        if (withDatabase) {
+            QDir().mkpath(dados() + QStringLiteral("ARQ2023"));
+            test::createSchemaDatabase(databasePath());
+            db::Connection con;
+            con.open(test::embeddedParams(databasePath()));
+            con.execute(QStringLiteral("INSERT INTO VERSAO VALUES (15400)"));
+            con.execute(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, DB) VALUES ('1', 'MUNICÍPIO UM', "
+                                       "'2023', 1)"));
+            con.execute(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, DB) VALUES ('2', 'FUNDO DOIS', "
+                                       "'2023', 2)"));
+        }
+    }
+    QString dados() const { return dir_.path() + QStringLiteral("/dados/"); }
+    QString databasePath() const { return dados() + QStringLiteral("ARQ2023/QARN2023.FDB"); }
+
+private:
+    QTemporaryDir dir_;
+    EnvVar home_;
+};
+
+const QString kIniLocal = QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1\r\n");
+const QString kNaoEncontrada =
+    QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+
+}  // namespace
+
+TEST(BaseDados, OpensTheYearsDatabaseFromTheSettingsFile)
+{
+    Instalacao inst(kIniLocal);
+    EnvVar entidade("QARN_ENTIDADE", QStringLiteral(" 2 "));
+    EnvVar usuario("QARN_USUARIO", QStringLiteral("Maria José"));
+    Tdm modulo;
+    EXPECT_EQ(data::dm, &modulo);
+    EXPECT_EQ(QDir::cleanPath(modulo.Conexao.params().database), QDir::cleanPath(inst.databasePath()));
+    EXPECT_TRUE(modulo.Conexao.params().embeddedOnly);
+    EXPECT_EQ(modulo.CADCLI->CLNT1(), QStringLiteral("FUNDO DOIS"));
+    EXPECT_EQ(modulo.CADCLI->FiltraDB(QString(), QStringLiteral("AND")), QStringLiteral("  AND DB = 2 "));
+    EXPECT_EQ(modulo.getQARN_Usuario(), QStringLiteral("Maria José"));
+    EXPECT_EQ(modulo.getQARN_Empresa(), QString());
+    EXPECT_EQ(modulo.getQARN_Login(), QString());
+    EXPECT_FALSE(modulo.ConexaoAnt.isOpen());
+}
+
+TEST(BaseDados, EntityThatIsNotANumberIsReportedAndTheRecordStaysWithoutEntity)
+{
+    Instalacao inst(kIniLocal);
+    EnvVar entidade("QARN_ENTIDADE", QStringLiteral("dois"));
+    test::RecordingUi ui;
+    Tdm modulo;
+    ASSERT_EQ(ui.erros.size(), 1);
+    EXPECT_TRUE(ui.erros.first().contains(QStringLiteral("dois")));
+    EXPECT_EQ(modulo.CADCLI->DB(), -1);
+    EXPECT_EQ(modulo.CADCLI->FiltraDB(QString(), QStringLiteral("WHERE")), QString());
+    EXPECT_EQ(modulo.CADCLI->CLNT1(), QStringLiteral("MUNICÍPIO UM"));
+}
+
+TEST(BaseDados, MissingDatabaseOrSettingsEndTheProgramWithTheStartUpMessage)
+{
+    struct Case {
+        const char* what;
+        QString ini;
+        bool database;
+    };
+    for (const Case& c : {Case{"no database file", kIniLocal, false},
+                          Case{"no settings file", QString(), true},
+                          Case{"no Ano: QARN2005.FDB in ARQ", QStringLiteral("[QARN]\r\nCaminho_Base_Dados=%1\r\n"), true}}) {
+        Instalacao inst(c.ini, c.database);
+        if (c.ini.isNull())
+            QFile::remove(QDir(qEnvironmentVariable("QARN_HOME")).filePath(QStringLiteral("QARN.INI")));
+        try {
+            Tdm modulo;
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const ui::Fatal& e) {
+            EXPECT_EQ(e.texto(), kNaoEncontrada) << c.what;
+            EXPECT_EQ(e.titulo(), QStringLiteral("Erro na Base de Dados"));
+        }
+        EXPECT_EQ(data::dm, nullptr);
+    }
+}
+
+TEST(BaseDados, ClientLibraryThatCannotLoadEndsTheProgramNamingIt)
+{
+    Instalacao inst(kIniLocal + QStringLiteral("DLL=libfbclient3.so\r\n"));
+    try {
+        data::verificarBibliotecaCliente();
+        FAIL() << "loaded";
+    } catch (const ui::Fatal& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
+                                            "encontrado (libfbclient3.so) !!! \r\rSOLUÇÃO:\rFaça atualização do "
+                                            "sistema utilizando o atualizador automático e marque a opção "
+                                            "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
+    }
+    EXPECT_THROW(Tdm(), ui::Fatal) << "the same library fails the database test";
+}
+
+TEST(BaseDados, TestOfTheDatabaseUsesTheServerSideFolderCode)
+{
+    Instalacao inst(kIniLocal);
+    Tdm modulo;
+    EXPECT_TRUE(modulo.TestaBase(QStringLiteral("QARN2023.FDB"), QStringLiteral("D")));
+    EXPECT_FALSE(modulo.TestaBase(QStringLiteral("QARN2022.FDB"), QStringLiteral("D")));
+    EXPECT_FALSE(modulo.TestaBase(QStringLiteral("QARN2023.FDB"), QStringLiteral("DA")))
+        << "DA becomes BA: the year before";
+    const db::ConnectionParams anterior = modulo.parametrosConexaoAnt();
+    EXPECT_TRUE(anterior.database.endsWith(QStringLiteral("/ARQ2022/QARN2022.FDB"))) << anterior.database.toStdString();
+    EXPECT_EQ(anterior.clientLibrary, QStringLiteral("gds32.DLL"));
+}
+
+TEST(BaseDados, PasswordComesFromTheEnvironmentThenTheSettingsFile)
+{
+    Instalacao inst(kIniLocal + QStringLiteral("Senha_Banco=daInstalacao\r\n"), false);
+    {
+        EnvVar senha("QARN_DB_PASSWORD", QStringLiteral("doAmbiente"));
+        EXPECT_EQ(data::senhaBanco(), QStringLiteral("doAmbiente"));
+    }
+    EnvVar semSenha("QARN_DB_PASSWORD", QString());
+    EXPECT_EQ(data::senhaBanco(), QStringLiteral("daInstalacao"));
+}
+
+TEST(BaseDados, ServerPathsAreToldFromLocalOnes)
+{
+    struct Case {
+        QString path;
+        bool server;
+    };
+    for (const Case& c : {Case{QStringLiteral("srv:/dados/ARQ2023/QARN2023.FDB"), true},
+                          Case{QStringLiteral("localhost:C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), true},
+                          Case{QStringLiteral("C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), false},
+                          Case{QStringLiteral("/srv/dados/ARQ2023/QARN2023.FDB"), false},
+                          Case{QStringLiteral("./a:b/QARN.FDB"), false}})
+        EXPECT_EQ(data::ehCaminhoServidor(c.path), c.server) << c.path.toStdString();
+}

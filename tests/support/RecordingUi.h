@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/Interface.h"
+
+#include <QStringList>
+
+namespace qarn::test {
+
+// Records what logic shows the user, and installs itself for the life of the object.
+class RecordingUi final : public ui::Interface {
+public:
+    RecordingUi() { ui::instalar(this); }
+    ~RecordingUi() override { ui::instalar(nullptr); }
+
+    void mensagem(const QString& texto, const QString& titulo, ui::Icone) override
+    {
+        mensagens << texto;
+        titulos << titulo;
+    }
+    void erro(const QString& texto) override { erros << texto; }
+    void cursorEspera(bool ligado) override { cursor += ligado ? 1 : -1; }
+
+    QStringList mensagens;
+    QStringList titulos;
+    QStringList erros;
+    int cursor = 0;
+};
+
+}  // namespace qarn::test
