@@ -1,0 +1,28 @@
+#include "platform/dataset/FieldDef.h"
+
+namespace qarn::dataset {
+
+int findField(const QVector<FieldDef>& defs, QStringView name)
+{
+    for (int i = 0; i < defs.size(); ++i) {
+        if (QStringView(defs[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return QStringLiteral("inteiro");
+    case FieldType::String: return QStringLiteral("texto");
+    case FieldType::Float: return QStringLiteral("numérico");
+    case FieldType::Boolean: return QStringLiteral("lógico");
+    case FieldType::Date: return QStringLiteral("data");
+    case FieldType::DateTime: return QStringLiteral("data e hora");
+    case FieldType::Blob: return QStringLiteral("binário");
+    }
+    return {};
+}
+
+}  // namespace qarn::dataset
