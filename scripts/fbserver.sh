@@ -21,6 +21,7 @@ fbserver_start() {
     echo "SET BAIL OFF;"
     echo "DROP USER SGJRCQZ2 USING PLUGIN Srp;"
     echo "CREATE USER SGJRCQZ2 PASSWORD '$QARN_DB_PASSWORD' USING PLUGIN Srp;"
+    echo "GRANT CREATE DATABASE TO USER SGJRCQZ2;"
   } | isql-fb -q -user SYSDBA "$FB_SECURITY_DB" >/dev/null 2>&1 || true
   /usr/sbin/firebird >/dev/null 2>&1 &
   FB_SERVER_PID=$!
@@ -36,10 +37,16 @@ fbserver_start() {
 }
 
 fbserver_stop() {
+  pkill -x fbguard 2>/dev/null || true
+  pkill -x firebird 2>/dev/null || true
+  # The server may ignore the polite request while attachments linger; never leave it running.
+  for _ in $(seq 30); do
+    pgrep -x firebird >/dev/null || break
+    sleep 0.1
+  done
+  pkill -9 -x firebird 2>/dev/null || true
   if [[ -n $FB_SERVER_PID ]]; then
-    kill "$FB_SERVER_PID" 2>/dev/null || true
     wait "$FB_SERVER_PID" 2>/dev/null || true
     FB_SERVER_PID=
   fi
-  pkill -x firebird 2>/dev/null || true
 }
