@@ -1,0 +1,145 @@
+#include "statements/GeraLinhas.h"
+
+#include "platform/db/Connection.h"
+#include "statements/Arredonda.h"
+
+#include <cmath>
+
+namespace qarn::statements {
+
+using dataset::ClientDataSet;
+
+namespace {
+
+QVariantList chaveDaLinha(int quadro, const FamiliaColunas& familia, const db::Query& q)
+{
+    QVariantList chave{quadro};
+    for (const QString& coluna : familia.colunasChave)
+        chave << q.text(coluna);
+    return chave;
+}
+
+// A new row: its key and descriptive fields, `campo` holding the amount and every other amount 0.
+void acrescentaLinha(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, ClientDataSet& cds,
+                     const db::Query& q, const QString& campo, double valor)
+{
+    cds.append();
+    cds.setValue(QStringLiteral("QUADRO"), quadro);
+    cds.setValue(QStringLiteral("SEQ"), seq);
+    familia.descritivos(cds, q, titulo);
+    for (const QString& c : familia.camposValor)
+        cds.setValue(c, c == campo ? valor : 0.0);
+    cds.post();
+}
+
+void acrescentaTitulo(int quadro, int seq, const QString& titulo, ClientDataSet& cds)
+{
+    cds.append();
+    cds.setValue(QStringLiteral("QUADRO"), quadro);
+    cds.setValue(QStringLiteral("SEQ"), seq);
+    cds.setValue(QStringLiteral("TITULO"), titulo);
+    cds.post();
+}
+
+// The collection after a deduction of `bruto` (unscaled) and `valor` (scaled and rounded).
+double aplicaDeducao(RegraDeducao regra, bool existe, double atual, double bruto, double valor)
+{
+    if (regra == RegraDeducao::ValorAbsoluto) {
+        const double absoluto = bruto >= 0 ? valor : -valor;
+        return Arredonda(2, (existe ? atual : 0.0) - absoluto);
+    }
+    return existe ? Arredonda(2, atual - valor) : valor;
+}
+
+}  // namespace
+
+void preparaTabela(ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos)
+{
+    cds.close();
+    if (!cds.hasFieldDefs()) {
+        for (const DefinicaoCampo& c : campos)
+            cds.addFieldDef(c.nome, c.tipo, c.tamanho);
+        cds.createDataSet();
+    }
+    cds.open();
+}
+
+void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
+                const QStringList& clausulas, ClientDataSet& cds, Leitura& conexao, int divisor)
+{
+    db::Query q(conexao.conexao, conexao.transacao);
+    cds.open();
+    if (clausulas.value(0).isEmpty()) {
+        acrescentaTitulo(quadro, seq, titulo, cds);
+        return;
+    }
+    const QString campoDeducao = familia.camposValor.value(2);
+    for (int coluna = 0; coluna < clausulas.size(); ++coluna) {
+        const bool ehDeducao = coluna >= familia.camposValor.size();
+        const QString campo = ehDeducao ? campoDeducao : familia.camposValor[coluna];
+        const QString alias = ehDeducao ? familia.aliasesValor.value(2) : familia.aliasesValor[coluna];
+        q.open(familia.cabecalho(coluna + 1) + clausulas[coluna] + familia.cauda);
+        while (q.next()) {
+            const double bruto = q.number(alias);
+            const double valor = Arredonda(2, bruto / divisor);
+            if (coluna == 0) {
+                acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, valor);
+                continue;
+            }
+            const bool existe = cds.locate(familia.camposChave, chaveDaLinha(quadro, familia, q));
+            const double novo = ehDeducao ? aplicaDeducao(familia.deducao, existe, cds.asFloat(campo), bruto, valor)
+                                          : valor;
+            if (existe) {
+                cds.edit();
+                cds.setValue(campo, novo);
+                cds.post();
+            } else {
+                acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, novo);
+            }
+        }
+        q.close();
+    }
+}
+
+double somaFiltrada(ClientDataSet& cds, const QString& filtro, const QString& campo)
+{
+    cds.setFilter(filtro);
+    cds.setFiltered(true);
+    double soma = 0;
+    for (cds.first(); !cds.eof(); cds.next())
+        soma += cds.asFloat(campo);
+    cds.setFiltered(false);
+    cds.setFilter(QString());
+    return soma;
+}
+
+void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formula, ClientDataSet& cds)
+{
+    static const QString campos[] = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"),
+                                     QStringLiteral("ACUMULADO")};
+    double totais[3] = {0, 0, 0};
+    QString termo;
+    for (const QChar c : formula) {
+        if (c != u'+' && c != u'-') {
+            termo += c;
+            continue;
+        }
+        const double sinal = c == u'+' ? 1.0 : -1.0;
+        cds.setFilter(campoChave + QStringLiteral(" = ") + termo);
+        cds.setFiltered(true);
+        for (cds.first(); !cds.eof(); cds.next())
+            for (int i = 0; i < 3; ++i)
+                totais[i] += sinal * cds.asFloat(campos[i]);
+        termo.clear();
+    }
+    cds.setFilter(QString());
+    cds.setFiltered(false);
+    if (!cds.locate(campoChave, {valorChave}))
+        return;
+    cds.edit();
+    for (int i = 0; i < 3; ++i)
+        cds.setValue(campos[i], Arredonda(2, totais[i]));
+    cds.post();
+}
+
+}  // namespace qarn::statements

@@ -1,0 +1,74 @@
+#include "statements/UClasseSaudeQuadro2_2022.h"
+
+#include "platform/db/Connection.h"
+#include "statements/GeraLinhas.h"
+#include "statements/SqlQuadro2.h"
+
+namespace qarn::statements {
+
+using dataset::FieldType;
+using q2::Coluna;
+using q2::Secao;
+
+namespace {
+
+const QStringList kDescritivos = {QStringLiteral("FONGRUPO"),      QStringLiteral("FONGRUPODESC"),
+                                  QStringLiteral("VINGRUPO"),      QStringLiteral("VINCODIGO"),
+                                  QStringLiteral("VINCODIGONOME"), QStringLiteral("CODRE"),
+                                  QStringLiteral("NOMRE")};
+
+const FamiliaColunas& familia()
+{
+    static const FamiliaColunas f = [] {
+        FamiliaColunas r;
+        r.camposChave = QStringLiteral("QUADRO;FONGRUPO;VINGRUPO;VINCODIGO;CODRE");
+        r.colunasChave = {QStringLiteral("FONGRUPO"), QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"),
+                          QStringLiteral("CODRE")};
+        r.camposValor = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
+        r.aliasesValor = {q2::aliasValor(Coluna::PrevisaoInicial), q2::aliasValor(Coluna::PrevisaoAtual),
+                          q2::aliasValor(Coluna::Arrecadado)};
+        r.deducao = RegraDeducao::ComSinal;
+        r.descritivos = [](dataset::ClientDataSet& cds, const db::Query& q, const QString& titulo) {
+            cds.setValue(QStringLiteral("TITULO"), titulo);
+            for (const QString& campo : kDescritivos)
+                cds.setValue(campo, q.text(campo));
+        };
+        r.cabecalho = [](int coluna) { return q2::cabecalho(Coluna(coluna)); };
+        r.cauda = q2::cauda();
+        return r;
+    }();
+    return f;
+}
+
+void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, const QString& titulo)
+{
+    QStringList clausulas;
+    for (Coluna c : {Coluna::PrevisaoInicial, Coluna::PrevisaoAtual, Coluna::Arrecadado, Coluna::Deducoes})
+        clausulas << q2::clausula(s, c, TEnsinoQ2::DataFimSQL);
+    GeraLinhas(familia(), 1, int(s), titulo, clausulas, cds, con, TEnsinoQ2::Divisor);
+}
+
+}  // namespace
+
+void TEnsinoQ2::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS, const QString&)
+{
+    preparaTabela(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
+                        {QStringLiteral("SEQ"), FieldType::Integer},
+                        {QStringLiteral("TITULO"), FieldType::String, 255},
+                        {QStringLiteral("FONGRUPO"), FieldType::String, 3},
+                        {QStringLiteral("FONGRUPODESC"), FieldType::String, 70},
+                        {QStringLiteral("VINGRUPO"), FieldType::String, 3},
+                        {QStringLiteral("VINCODIGO"), FieldType::String, 3},
+                        {QStringLiteral("VINCODIGONOME"), FieldType::String, 70},
+                        {QStringLiteral("CODRE"), FieldType::String, 13},
+                        {QStringLiteral("NOMRE"), FieldType::String, 60},
+                        {QStringLiteral("PREV_INICIAL"), FieldType::Float},
+                        {QStringLiteral("PREV_ATUAL"), FieldType::Float},
+                        {QStringLiteral("ACUMULADO"), FieldType::Float}});
+    secao(CDS, Conexao, Secao::ReceitasVinculadas, QStringLiteral("RECEITAS VINCULADAS"));
+    secao(CDS, Conexao, Secao::AplicacoesFinanceiras, QStringLiteral("APLICAÇÕES FINANCEIRAS"));
+    CDS.setIndexFieldNames(QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"));
+    CDS.open();
+}
+
+}  // namespace qarn::statements

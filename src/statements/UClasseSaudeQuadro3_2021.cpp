@@ -1,0 +1,82 @@
+#include "statements/UClasseSaudeQuadro3_2021.h"
+
+#include "platform/db/Connection.h"
+#include "statements/GeraLinhas.h"
+#include "statements/SqlQuadro3.h"
+
+namespace qarn::statements {
+
+using dataset::FieldType;
+using q3::Coluna;
+using q3::Secao;
+
+namespace {
+
+const QStringList kDescritivos = {
+    QStringLiteral("FUNCAO"),   QStringLiteral("SUBFUNCAO"),     QStringLiteral("FUNCAONOME"),
+    QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPODESC"),  QStringLiteral("VINGRUPO"),
+    QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME"), QStringLiteral("CATEC"),
+    QStringLiteral("MODALIDADE"), QStringLiteral("NOME")};
+
+const FamiliaColunas& familia()
+{
+    static const FamiliaColunas f = [] {
+        FamiliaColunas r;
+        r.camposChave = QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE");
+        r.colunasChave = {QStringLiteral("FUNCAO"),   QStringLiteral("SUBFUNCAO"), QStringLiteral("FONGRUPO"),
+                          QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("CATEC"),
+                          QStringLiteral("MODALIDADE")};
+        for (Coluna c : {Coluna::Inicial, Coluna::Atualizado, Coluna::Empenhado, Coluna::Liquidado, Coluna::Pago}) {
+            r.camposValor << q3::aliasValor(c);
+            r.aliasesValor << q3::aliasValor(c);
+        }
+        r.descritivos = [](dataset::ClientDataSet& cds, const db::Query& q, const QString& titulo) {
+            cds.setValue(QStringLiteral("TITULO"), titulo);
+            for (const QString& campo : kDescritivos)
+                cds.setValue(campo, q.text(campo));
+        };
+        r.cabecalho = [](int coluna) { return q3::cabecalho(Coluna(coluna)); };
+        r.cauda = q3::cauda();
+        return r;
+    }();
+    return f;
+}
+
+void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QString& titulo)
+{
+    QStringList clausulas;
+    for (Coluna c : {Coluna::Inicial, Coluna::Atualizado, Coluna::Empenhado, Coluna::Liquidado, Coluna::Pago})
+        clausulas << q3::clausula(s, c, TEnsinoQ3::DataFimSQL);
+    GeraLinhas(familia(), int(s), seq, titulo, clausulas, cds, con, TEnsinoQ3::Divisor);
+}
+
+}  // namespace
+
+void TEnsinoQ3::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
+{
+    preparaTabela(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
+                        {QStringLiteral("SEQ"), FieldType::Integer},
+                        {QStringLiteral("FUNCAO"), FieldType::String, 3},
+                        {QStringLiteral("SUBFUNCAO"), FieldType::String, 3},
+                        {QStringLiteral("FUNCAONOME"), FieldType::String, 70},
+                        {QStringLiteral("TITULO"), FieldType::String, 255},
+                        {QStringLiteral("FONGRUPO"), FieldType::String, 3},
+                        {QStringLiteral("FONGRUPODESC"), FieldType::String, 70},
+                        {QStringLiteral("VINGRUPO"), FieldType::String, 3},
+                        {QStringLiteral("VINCODIGO"), FieldType::String, 3},
+                        {QStringLiteral("VINCODIGONOME"), FieldType::String, 70},
+                        {QStringLiteral("CATEC"), FieldType::String, 13},
+                        {QStringLiteral("MODALIDADE"), FieldType::String, 3},
+                        {QStringLiteral("NOME"), FieldType::String, 60},
+                        {QStringLiteral("INICIAL"), FieldType::Float},
+                        {QStringLiteral("ATUALIZADO"), FieldType::Float},
+                        {QStringLiteral("EMPENHADO"), FieldType::Float},
+                        {QStringLiteral("LIQUIDADO"), FieldType::Float},
+                        {QStringLiteral("PAGO"), FieldType::Float}});
+    secao(CDS, Conexao, Secao::Tipicas, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"));
+    secao(CDS, Conexao, Secao::Atipicas, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"));
+    CDS.setIndexFieldNames(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"));
+    CDS.open();
+}
+
+}  // namespace qarn::statements

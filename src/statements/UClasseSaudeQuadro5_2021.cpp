@@ -1,0 +1,254 @@
+#include "statements/UClasseSaudeQuadro5_2021.h"
+
+#include "statements/Arredonda.h"
+#include "statements/GeraLinhas.h"
+#include "statements/UClasseSaudeQuadro1_2022.h"
+#include "statements/UClasseSaudeQuadro3_2021.h"
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace qarn::statements {
+
+using dataset::ClientDataSet;
+using dataset::FieldType;
+
+namespace q5 {
+namespace {
+
+const QString kRecursosProprios = QStringLiteral("(FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04')");
+const QString kVinculosExcluidos =
+    QStringLiteral(" AND (VINGRUPO LIKE '3%') AND NOT(VINGRUPO = '311')  AND NOT(VINGRUPO = '320') AND "
+                   "NOT(VINGRUPO = '330') AND NOT(VINGRUPO = '340') AND NOT(VINGRUPO = '351') AND NOT(VINGRUPO = '361')");
+const QString kModalidadesExcluidas =
+    QStringLiteral("((NOT CATEC LIKE '_._.71%') AND (NOT CATEC LIKE '_._.73%') AND (NOT CATEC LIKE '_._.74%') AND "
+                   "((NOT CATEC LIKE '_._.91%') OR (CATEC LIKE '3.1.91.13%')))");
+
+QString listaDeCategorias(const QString& prefixo, const QString& primeira, const QStringList& demais)
+{
+    QStringList testes;
+    for (const QString& c : demais)
+        testes << QStringLiteral("(CATEC = '%1')").arg(c);
+    return QStringLiteral("   (") + kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ((CATEC = '") + prefixo +
+           QStringLiteral("*') OR      (CATEC = '") + primeira + QStringLiteral("') OR ") +
+           testes.join(QStringLiteral(" OR ")) + QStringLiteral(")))  ");
+}
+
+}  // namespace
+
+QString filtroDotacao()
+{
+    return QLatin1Char(' ') + kRecursosProprios + QStringLiteral("  AND ") + kModalidadesExcluidas +
+           QStringLiteral("  AND ((NOT CATEC LIKE '3.1.90.01%') AND (NOT CATEC LIKE '3.1.90.03%')) ");
+}
+
+QString filtroDespesa()
+{
+    return kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ") + kModalidadesExcluidas +
+           QLatin1Char(' ');
+}
+
+QString filtroAposentadorias()
+{
+    return listaDeCategorias(QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.91.09"),
+                             {"3.1.90.91.15", "3.1.90.91.23", "3.1.90.91.28", "3.1.90.91.45", "3.1.90.91.53",
+                              "3.1.90.91.56", "3.1.90.91.58", "3.1.90.92.31", "3.1.90.94.03", "3.1.91.13.10",
+                              "3.1.91.13.12", "3.1.91.13.21", "3.1.91.13.23", "3.1.91.92.06", "3.1.91.92.10",
+                              "3.1.91.92.18", "3.1.91.92.22"});
+}
+
+QString filtroPensoes()
+{
+    return listaDeCategorias(QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.91.10"),
+                             {"3.1.90.91.16", "3.1.90.91.30", "3.1.90.91.36", "3.1.90.91.47", "3.1.90.91.54",
+                              "3.1.90.91.57", "3.1.90.91.59", "3.1.90.91.31", "3.1.90.92.03", "3.1.90.92.59",
+                              "3.1.90.94.13", "3.3.90.59.00", "3.3.90.92.59"});
+}
+
+}  // namespace q5
+
+namespace {
+
+const QString kGrupoReceitas = QStringLiteral("RECEITAS DE IMPOSTOS");
+const QString kGrupoApuracao = QStringLiteral("APURAÇÃO DA APLICAÇÃO");
+
+// Statement 1 generated for parts A and B of one printing: both read the same state of the journal
+// with the same parameters, so B reuses what A generated instead of generating it again.
+struct Quadro1Gerado {
+    quint64 leitura = 0;
+    QString dataFim;
+    int divisor = 0;
+    bool novoLayout = false;
+    std::unique_ptr<ClientDataSet> tabela;
+
+    bool serve(const Leitura& con) const
+    {
+        return tabela && leitura == con.id && dataFim == TEnsinoQ1::DataFimSQL && divisor == TEnsinoQ1::Divisor &&
+               novoLayout == TEnsinoQ1::NovoLayout;
+    }
+};
+
+Quadro1Gerado& quadro1Gerado()
+{
+    static Quadro1Gerado q;
+    return q;
+}
+
+ClientDataSet& quadro1(Leitura& con)
+{
+    TEnsinoQ1::DataFimSQL = TEnsinoQ5::DataFimSQL;
+    TEnsinoQ1::Divisor = TEnsinoQ5::Divisor;
+    Quadro1Gerado& g = quadro1Gerado();
+    if (!g.serve(con)) {
+        g.tabela = std::make_unique<ClientDataSet>();
+        TEnsinoQ1::GeraQuadro(con, *g.tabela);
+        g.leitura = con.id;
+        g.dataFim = TEnsinoQ1::DataFimSQL;
+        g.divisor = TEnsinoQ1::Divisor;
+        g.novoLayout = TEnsinoQ1::NovoLayout;
+    }
+    return *g.tabela;
+}
+
+void descartaQuadro1()
+{
+    quadro1Gerado() = Quadro1Gerado{};
+}
+
+void linhaA(ClientDataSet& q1, ClientDataSet& cds, const QString& filtro, int ordem, const QString& titulo)
+{
+    const double u = somaFiltrada(q1, filtro, QStringLiteral("PREV_ATUAL"));
+    const double c = somaFiltrada(q1, filtro, QStringLiteral("ACUMULADO"));
+    cds.append();
+    cds.setValue(QStringLiteral("ORDEM"), ordem);
+    cds.setValue(QStringLiteral("GRUPO"), kGrupoReceitas);
+    cds.setValue(QStringLiteral("SUBGRUPO"), QStringLiteral("RECEITAS"));
+    cds.setValue(QStringLiteral("TITULO"), titulo);
+    cds.setValue(QStringLiteral("VALOR1"), Arredonda(2, u));
+    cds.setValue(QStringLiteral("VALOR2"), Arredonda(2, c));
+    cds.post();
+}
+
+void preparaParte(ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos)
+{
+    cds.setActive(false);
+    preparaTabela(cds, campos);
+}
+
+struct Despesa {
+    double empenhado = 0, liquidado = 0, pago = 0;
+};
+
+Despesa despesaFiltrada(ClientDataSet& q3, const QString& filtro)
+{
+    return {somaFiltrada(q3, filtro, QStringLiteral("EMPENHADO")), somaFiltrada(q3, filtro, QStringLiteral("LIQUIDADO")),
+            somaFiltrada(q3, filtro, QStringLiteral("PAGO"))};
+}
+
+QVariant percentual(double valor, double base)
+{
+    return base != 0 ? QVariant(Arredonda(2, valor / base * 100)) : QVariant();
+}
+
+// One row of part C: the amounts given rounded, their shares of the collection from `brutos`.
+void linhaC(ClientDataSet& cds, int ordem, const QString& subgrupo, const QString& titulo, const QVariant& dotacao,
+            const QVariant& dotacaoPer, const Despesa& brutos)
+{
+    cds.append();
+    cds.setValue(QStringLiteral("QUADRO"), 5);
+    cds.setValue(QStringLiteral("ORDEM"), ordem);
+    cds.setValue(QStringLiteral("GRUPO"), kGrupoApuracao);
+    cds.setValue(QStringLiteral("SUBGRUPO"), subgrupo);
+    cds.setValue(QStringLiteral("TITULO"), titulo);
+    cds.setValue(QStringLiteral("DOTACAO"), dotacao);
+    cds.setValue(QStringLiteral("DOTACAO_PER"), dotacaoPer);
+    cds.setValue(QStringLiteral("EMPENHADO"), Arredonda(2, brutos.empenhado));
+    cds.setValue(QStringLiteral("EMPENHADO_PER"), percentual(brutos.empenhado, TEnsinoQ5::TotArrecadado));
+    cds.setValue(QStringLiteral("LIQUIDADO"), Arredonda(2, brutos.liquidado));
+    cds.setValue(QStringLiteral("LIQUIDADO_PER"), percentual(brutos.liquidado, TEnsinoQ5::TotArrecadado));
+    cds.setValue(QStringLiteral("PAGO"), Arredonda(2, brutos.pago));
+    cds.setValue(QStringLiteral("PAGO_PER"), percentual(brutos.pago, TEnsinoQ5::TotArrecadado));
+    cds.post();
+}
+
+}  // namespace
+
+void TEnsinoQ5::GeraQuadroA(Leitura& Conexao, ClientDataSet& CDS)
+{
+    preparaParte(CDS, {{QStringLiteral("ORDEM"), FieldType::Integer},
+                       {QStringLiteral("GRUPO"), FieldType::String, 80},
+                       {QStringLiteral("SUBGRUPO"), FieldType::String, 80},
+                       {QStringLiteral("TITULO"), FieldType::String, 80},
+                       {QStringLiteral("VALOR1"), FieldType::Float},
+                       {QStringLiteral("VALOR2"), FieldType::Float}});
+    ClientDataSet& q1 = quadro1(Conexao);
+    linhaA(q1, CDS, QStringLiteral("SEQ = 0002"), 1, QStringLiteral("Próprias"));
+    linhaA(q1, CDS, QStringLiteral("SEQ = 0031"), 2, QStringLiteral("Transferências da União"));
+    linhaA(q1, CDS, QStringLiteral("SEQ = 0040"), 2, QStringLiteral("Transferências do Estado"));
+}
+
+void TEnsinoQ5::GeraQuadroB(Leitura& Conexao, ClientDataSet& CDS)
+{
+    preparaParte(CDS, {{QStringLiteral("ORDEM"), FieldType::Integer},
+                       {QStringLiteral("GRUPO"), FieldType::String, 80},
+                       {QStringLiteral("COLUNA1"), FieldType::String, 80},
+                       {QStringLiteral("COLUNA2"), FieldType::String, 80},
+                       {QStringLiteral("VALOR1"), FieldType::Float},
+                       {QStringLiteral("VALOR2"), FieldType::Float}});
+    ClientDataSet& q1 = quadro1(Conexao);
+    const double u = somaFiltrada(q1, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
+    const double c = somaFiltrada(q1, QStringLiteral("SEQ = 0050"), QStringLiteral("ACUMULADO"));
+    descartaQuadro1();
+    TotPrevAtual = Arredonda(2, u);
+    TotArrecadado = Arredonda(2, c);
+    CDS.append();
+    CDS.setValue(QStringLiteral("ORDEM"), 1);
+    CDS.setValue(QStringLiteral("GRUPO"), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
+    CDS.setValue(QStringLiteral("COLUNA1"), QStringLiteral("Para o Exercício (Prev. Atualizada)"));
+    CDS.setValue(QStringLiteral("COLUNA2"), QStringLiteral("Até o Período (Arrecadação)"));
+    CDS.setValue(QStringLiteral("VALOR1"), u != 0 ? Arredonda(2, u * 15 / 100) : 0.0);
+    CDS.setValue(QStringLiteral("VALOR2"), c != 0 ? Arredonda(2, c * 15 / 100) : 0.0);
+    CDS.post();
+}
+
+void TEnsinoQ5::GeraQuadroC(Leitura& Conexao, ClientDataSet& CDS)
+{
+    preparaParte(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
+                       {QStringLiteral("ORDEM"), FieldType::Integer},
+                       {QStringLiteral("GRUPO"), FieldType::String, 255},
+                       {QStringLiteral("SUBGRUPO"), FieldType::String, 255},
+                       {QStringLiteral("TITULO"), FieldType::String, 255},
+                       {QStringLiteral("DOTACAO"), FieldType::Float},
+                       {QStringLiteral("DOTACAO_PER"), FieldType::Float},
+                       {QStringLiteral("EMPENHADO"), FieldType::Float},
+                       {QStringLiteral("EMPENHADO_PER"), FieldType::Float},
+                       {QStringLiteral("LIQUIDADO"), FieldType::Float},
+                       {QStringLiteral("LIQUIDADO_PER"), FieldType::Float},
+                       {QStringLiteral("PAGO"), FieldType::Float},
+                       {QStringLiteral("PAGO_PER"), FieldType::Float}});
+    TEnsinoQ3::DataFimSQL = DataFimSQL;
+    TEnsinoQ3::Divisor = Divisor;
+    ClientDataSet q3;
+    TEnsinoQ3::GeraQuadro(Conexao, q3);
+
+    const double d = somaFiltrada(q3, q5::filtroDotacao(), QStringLiteral("ATUALIZADO"));
+    const Despesa total = despesaFiltrada(q3, q5::filtroDespesa());
+    linhaC(CDS, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, d),
+           percentual(d, TotPrevAtual), total);
+    const Despesa aposentadorias = despesaFiltrada(q3, q5::filtroAposentadorias());
+    linhaC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(),
+           QVariant(), aposentadorias);
+    const Despesa pensoes = despesaFiltrada(q3, q5::filtroPensoes());
+    linhaC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(),
+           QVariant(), pensoes);
+
+    const Despesa liquida{
+        Arredonda(2, Arredonda(2, Arredonda(2, total.empenhado) - aposentadorias.empenhado) - pensoes.empenhado),
+        Arredonda(2, Arredonda(2, Arredonda(2, total.liquidado) - aposentadorias.liquidado) - pensoes.liquidado),
+        Arredonda(2, Arredonda(2, Arredonda(2, total.pago) - aposentadorias.pago) - pensoes.pago)};
+    linhaC(CDS, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(),
+           liquida);
+}
+
+}  // namespace qarn::statements
