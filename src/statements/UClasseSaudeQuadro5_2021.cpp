@@ -32,7 +32,7 @@ QString listaDeCategorias(const QString& prefixo, const QString& primeira, const
         testes << QStringLiteral("(CATEC = '%1')").arg(c);
     return QStringLiteral("   (") + kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ((CATEC = '") + prefixo +
            QStringLiteral("*') OR      (CATEC = '") + primeira + QStringLiteral("') OR ") +
-           testes.join(QStringLiteral(" OR ")) + QStringLiteral(")))  ");
+           testes.join(QStringLiteral(" OR ")) + QStringLiteral("))  ");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "statements/GeracaoQuadros.h"
+
+#include "statements/SqlComum.h"
+#include "statements/UClasseSaudeQuadro1_2022.h"
+#include "statements/UClasseSaudeQuadro2_2022.h"
+#include "statements/UClasseSaudeQuadro3_2021.h"
+#include "statements/UClasseSaudeQuadro5_2021.h"
+
+namespace qarn::statements {
+
+namespace {
+
+const QString kMeses[] = {QStringLiteral("janeiro"),  QStringLiteral("fevereiro"), QStringLiteral("março"),
+                          QStringLiteral("abril"),    QStringLiteral("maio"),      QStringLiteral("junho"),
+                          QStringLiteral("julho"),    QStringLiteral("agosto"),    QStringLiteral("setembro"),
+                          QStringLiteral("outubro"),  QStringLiteral("novembro"),  QStringLiteral("dezembro")};
+
+void esvazia(dataset::ClientDataSet& cds)
+{
+    if (cds.active())
+        cds.emptyDataSet();
+}
+
+QString dataBr(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Runs one generation in a read-only snapshot, checking the journal first when asked to.
+template <typename Gerar>
+Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario, Gerar&& gera)
+{
+    db::Transaction tx = conexao.begin(db::Isolation::ReadOnlySnapshot);
+    Leitura leitura(conexao, tx);
+    if (verificaDiario) {
+        db::Query q(conexao, tx);
+        q.open(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
+        q.next();
+        const QString motivo = motivoDaRecusa(q.value(QStringLiteral("DATA")).toDate(), dataFim);
+        if (!motivo.isEmpty())
+            return {false, motivo};
+    }
+    gera(leitura);
+    tx.commit();
+    return {};
+}
+
+}  // namespace
+
+int divisorDaUnidade(int grUnidIndex)
+{
+    return grUnidIndex == 0 ? 1 : 1000;
+}
+
+QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
+{
+    if (!ultimoLancamento.isValid())
+        return QStringLiteral("O diário contábil não tem lançamentos: o demonstrativo até %1 não pode ser gerado.")
+            .arg(dataBr(dataFim));
+    const int alcancado = ultimoLancamento.year() * 12 + ultimoLancamento.month();
+    if (alcancado >= dataFim.year() * 12 + dataFim.month())
+        return QString();
+    return QStringLiteral("O diário contábil só chega a %1 de %2 (último lançamento em %3): o demonstrativo até %4 "
+                          "não pode ser gerado.")
+        .arg(kMeses[ultimoLancamento.month() - 1])
+        .arg(ultimoLancamento.year())
+        .arg(dataBr(ultimoLancamento), dataBr(dataFim));
+}
+
+void atualizaCodigosDeReceita(db::Connection& conexao)
+{
+    conexao.execute(QStringLiteral(
+        "UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE "
+        "FROM 6 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS "
+        "VARCHAR(13))"));
+}
+
+Geracao geraQuadro1(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
+                    dataset::ClientDataSet& cdsQ1)
+{
+    atualizaCodigosDeReceita(conexao);
+    TEnsinoQ1::DataFimSQL = dataSql(dataFim);
+    TEnsinoQ1::Divisor = divisorDaUnidade(grUnidIndex);
+    TEnsinoQ1::NovoLayout = novoLayout;
+    esvazia(cdsQ1);
+    return gerar(conexao, dataFim, false, [&](Leitura& l) { TEnsinoQ1::GeraQuadro(l, cdsQ1); });
+}
+
+Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ2)
+{
+    return gerar(conexao, dataFim, true, [&](Leitura& l) {
+        TEnsinoQ2::DataFimSQL = dataSql(dataFim);
+        TEnsinoQ2::Divisor = divisorDaUnidade(grUnidIndex);
+        esvazia(cdsQ2);
+        TEnsinoQ2::GeraQuadro(l, cdsQ2, QString());
+    });
+}
+
+Geracao geraQuadro3(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ3)
+{
+    return gerar(conexao, dataFim, true, [&](Leitura& l) {
+        TEnsinoQ3::DataFimSQL = dataSql(dataFim);
+        TEnsinoQ3::Divisor = divisorDaUnidade(grUnidIndex);
+        esvazia(cdsQ3);
+        TEnsinoQ3::GeraQuadro(l, cdsQ3);
+    });
+}
+
+Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ5A,
+                    dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C)
+{
+    return gerar(conexao, dataFim, true, [&](Leitura& l) {
+        esvazia(cdsQ5A);
+        esvazia(cdsQ5B);
+        esvazia(cdsQ5C);
+        TEnsinoQ5::DataFimSQL = dataSql(dataFim);
+        TEnsinoQ5::Divisor = divisorDaUnidade(grUnidIndex);
+        TEnsinoQ5::GeraQuadroA(l, cdsQ5A);
+        TEnsinoQ5::GeraQuadroB(l, cdsQ5B);
+        TEnsinoQ5::GeraQuadroC(l, cdsQ5C);
+    });
+}
+
+}  // namespace qarn::statements

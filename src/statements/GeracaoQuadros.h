@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qarn::statements {
+
+// The unit chosen for a printing: 0 = "R$1", 1 = "R$1000".
+int divisorDaUnidade(int grUnidIndex);
+
+// Outcome of a generation: statements 2, 3 and 5 decline when the journal does not reach the
+// end of the period, and say why.
+struct Geracao {
+    bool gerado = true;
+    QString motivo;
+};
+
+// The generation steps of a printing, on the report module's own connection; each empties its
+// tables first. Every query of one generation reads one state of the journal.
+Geracao geraQuadro1(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
+                    dataset::ClientDataSet& cdsQ1);
+Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ2);
+Geracao geraQuadro3(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ3);
+Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ5A,
+                    dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C);
+
+// Rewrites the digits-only revenue codes the revenue names are joined through.
+void atualizaCodigosDeReceita(db::Connection& conexao);
+
+// Why a statement ending at `dataFim` cannot be generated from a journal whose latest posting is
+// `ultimoLancamento` (invalid when the journal is empty); empty when it can.
+QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim);
+
+}  // namespace qarn::statements
