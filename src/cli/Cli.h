@@ -45,5 +45,6 @@ void usarInstalacao(const QString& pasta);
 
 Comando comandoDemo();
 Comando comandoResumo();
+Comando comandoQuadro();
 
 }  // namespace qarn::cli

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoResumo()};
+    return {comandoResumo(), comandoQuadro()};
 }
 
 QString ajudaGeral()

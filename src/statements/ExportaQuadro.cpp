@@ -1,0 +1,141 @@
+#include "statements/ExportaQuadro.h"
+
+#include "data/FormatosBr.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace qarn::statements {
+
+using dataset::ClientDataSet;
+using dataset::FieldType;
+
+namespace {
+
+QByteArray jsonDeTexto(const QString& texto)
+{
+    // QJsonDocument escapes exactly as JSON requires; wrap the string in an array and strip it.
+    const QByteArray arr = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
+    return arr.mid(1, arr.size() - 2);
+}
+
+QByteArray jsonDeValor(const QVariant& v, FieldType tipo)
+{
+    if (!v.isValid() || v.isNull())
+        return "null";
+    switch (tipo) {
+    case FieldType::Integer:
+        return QByteArray::number(v.toLongLong());
+    case FieldType::Float: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? QByteArray::number(d, 'g', 15) : QByteArray("null");
+    }
+    case FieldType::Boolean:
+        return v.toBool() ? "true" : "false";
+    default:
+        return jsonDeTexto(v.toString());
+    }
+}
+
+QString campoCsv(const QString& texto)
+{
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n')) &&
+        !texto.contains(QLatin1Char('\r')))
+        return texto;
+    QString t = texto;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString textoDoCampo(const ClientDataSet& t, const dataset::FieldDef& def, bool planilha)
+{
+    const QVariant v = t.value(def.name);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (def.type == FieldType::Float)
+        return planilha ? data::valorParaPlanilha(v.toDouble()) : data::formataValor(v.toDouble());
+    return v.toString();
+}
+
+}  // namespace
+
+QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas)
+{
+    QByteArray out = "{\"quadro\": " + QByteArray::number(quadro) + ", \"tabelas\": {";
+    bool primeiraTabela = true;
+    for (const auto& [nome, tabela] : tabelas) {
+        out += (primeiraTabela ? "\n  " : ",\n  ") + jsonDeTexto(nome) + ": [";
+        primeiraTabela = false;
+        bool primeiraLinha = true;
+        for (tabela->first(); !tabela->eof(); tabela->next()) {
+            out += primeiraLinha ? "\n    {" : ",\n    {";
+            primeiraLinha = false;
+            bool primeiroCampo = true;
+            for (const auto& def : tabela->fieldDefs()) {
+                if (!primeiroCampo)
+                    out += ", ";
+                primeiroCampo = false;
+                out += jsonDeTexto(def.name) + ": " + jsonDeValor(tabela->value(def.name), def.type);
+            }
+            out += "}";
+        }
+        out += primeiraLinha ? "]" : "\n  ]";
+    }
+    out += "\n}}\n";
+    return out;
+}
+
+QByteArray tabelaEmCsv(ClientDataSet& tabela)
+{
+    QStringList linhas;
+    QStringList cabecalho;
+    for (const auto& def : tabela.fieldDefs())
+        cabecalho << campoCsv(def.name);
+    linhas << cabecalho.join(QLatin1Char(';'));
+    for (tabela.first(); !tabela.eof(); tabela.next()) {
+        QStringList campos;
+        for (const auto& def : tabela.fieldDefs())
+            campos << campoCsv(textoDoCampo(tabela, def, true));
+        linhas << campos.join(QLatin1Char(';'));
+    }
+    return QByteArray("\xEF\xBB\xBF") + linhas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+QString tabelaEmTexto(ClientDataSet& tabela)
+{
+    const auto& defs = tabela.fieldDefs();
+    std::vector<QStringList> linhas;
+    QStringList cabecalho;
+    for (const auto& def : defs)
+        cabecalho << def.name;
+    linhas.push_back(cabecalho);
+    for (tabela.first(); !tabela.eof(); tabela.next()) {
+        QStringList campos;
+        for (const auto& def : defs)
+            campos << textoDoCampo(tabela, def, false).left(70);
+        linhas.push_back(campos);
+    }
+    std::vector<qsizetype> larguras(defs.size(), 0);
+    for (const QStringList& l : linhas)
+        for (qsizetype i = 0; i < l.size(); ++i)
+            larguras[size_t(i)] = std::max(larguras[size_t(i)], l[i].size());
+    QString out;
+    for (const QStringList& l : linhas) {
+        QStringList celulas;
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            const bool numero = defs[i].type == FieldType::Float || defs[i].type == FieldType::Integer;
+            celulas << (numero ? l[i].rightJustified(larguras[size_t(i)]) : l[i].leftJustified(larguras[size_t(i)]));
+        }
+        QString linha = celulas.join(QStringLiteral("  "));
+        while (linha.endsWith(QLatin1Char(' ')))
+            linha.chop(1);
+        out += linha + QLatin1Char('\n');
+    }
+    return out;
+}
+
+}  // namespace qarn::statements

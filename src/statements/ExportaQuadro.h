@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dataset/ClientDataSet.h"
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace qarn::statements {
+
+// A generated statement as its tables, named as the exports name them (Q1, Q2, Q3, Q5A …).
+using TabelasGeradas = std::vector<std::pair<QString, dataset::ClientDataSet*>>;
+
+// {"quadro": N, "tabelas": {"Q1": [{field: value, …}, …]}}: rows in the table's order, fields in
+// layout order, Null as null, numbers as JSON numbers.
+QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas);
+
+// One table for a spreadsheet: UTF-8 with BOM, ';' between fields, decimal comma, a header row.
+QByteArray tabelaEmCsv(dataset::ClientDataSet& tabela);
+
+// A plain-text listing for the terminal, amounts in the Brazilian format.
+QString tabelaEmTexto(dataset::ClientDataSet& tabela);
+
+}  // namespace qarn::statements
