@@ -46,5 +46,6 @@ void usarInstalacao(const QString& pasta);
 Comando comandoDemo();
 Comando comandoResumo();
 Comando comandoQuadro();
+Comando comandoDemo();
 
 }  // namespace qarn::cli

@@ -1,6 +1,8 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
+#include "data/DemoInstalacao.h"
+#include "data/FormatosBr.h"
 #include "platform/db/Connection.h"
 
 namespace qarn::cli {
@@ -8,19 +10,22 @@ namespace qarn::cli {
 void imprimirResumo(data::Tdm& modulo)
 {
     data::TCadCli& cad = *modulo.CADCLI;
-    db::Query q(modulo.Conexao);
-    q.open(QStringLiteral("SELECT COUNT(*) AS N, MIN(DATAE) AS INICIO, MAX(DATAE) AS FIM FROM CONDIA_TCE"));
-    q.next();
+    const data::DemoResumo diario = data::resumirInstalacao(modulo.Conexao);
     out() << "Entidade:    " << cad.CLNT1() << '\n'
           << "CNPJ:        " << cad.CNPJ() << '\n'
           << "Endereço:    " << cad.ENDERECO() << '\n'
           << "Município:   " << cad.CIDADE() << " - " << cad.Estado() << '\n'
           << "Exercício:   " << cad.Exercicio() << '\n'
           << "Base:        " << modulo.Conexao.params().database << '\n'
-          << "Lançamentos: " << q.value(QStringLiteral("N")).toLongLong();
-    if (!q.isNull(QStringLiteral("INICIO")))
-        out() << " (" << q.text(QStringLiteral("INICIO")) << " a " << q.text(QStringLiteral("FIM")) << ")";
-    out() << Qt::endl;
+          << "Lançamentos: " << diario.lancamentos;
+    if (diario.primeiroLancamento.isValid())
+        out() << " (" << data::formataData(diario.primeiroLancamento) << " a "
+              << data::formataData(diario.ultimoLancamento) << ")";
+    out() << '\n';
+    for (const data::TotalDemo& t : diario.totais)
+        out() << "  " << t.descricao.leftJustified(40, QLatin1Char('.')) << ' '
+              << data::formataValor(t.valor).rightJustified(18) << '\n';
+    out() << Qt::flush;
 }
 
 Comando comandoResumo()

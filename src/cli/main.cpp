@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoResumo(), comandoQuadro()};
+    return {comandoDemo(), comandoResumo(), comandoQuadro()};
 }
 
 QString ajudaGeral()
