@@ -1,3 +1,75 @@
 #!/usr/bin/env bash
-set -euo pipefail
-"$1" --version >/dev/null || true
+# End-to-end checks of the command-line tool: a demo installation, the statements it yields, the
+# exit codes and messages of its failures.
+set -uo pipefail
+saude=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
+
+# expect CODE DESCRIPTION -- COMMAND...: runs the command, keeps its output in $out/$err.
+expect() {
+  local code=$1 what=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [[ $got -eq $code ]] || fail "$what: código $got, esperado $code ($(head -c 300 "$work/err"))"
+}
+contains() { grep -qF -- "$2" "$work/$1" || fail "saída $1 sem \"$2\": $(head -c 300 "$work/$1")"; }
+
+expect 0 "ajuda" -- "$saude" --help;                      contains out "Uso: saude COMANDO"
+expect 0 "versão" -- "$saude" --version;                  contains out "saude "
+expect 0 "ajuda do quadro" -- "$saude" quadro --help;     contains out "--milhares"
+expect 2 "sem comando" -- "$saude"
+expect 2 "comando desconhecido" -- "$saude" nada;        contains err "Comando desconhecido: nada"
+expect 2 "opção desconhecida" -- "$saude" resumo --xyz 1; contains err "Opção desconhecida: xyz"
+
+demo=$work/instalação
+expect 0 "demo" -- "$saude" demo "$demo" --lancamentos 4000
+[[ -f $demo/QARN.INI && -f $demo/dados/ARQ2023/QARN2023.FDB ]] || fail "instalação de demonstração incompleta"
+expect 1 "demo sobre base existente" -- "$saude" demo "$demo"
+expect 0 "resumo" -- "$saude" resumo --instalacao "$demo"; contains out "Lançamentos:"; contains out "SANTA IRENE"
+
+expect 2 "quadro inexistente" -- "$saude" quadro 4 --instalacao "$demo" --fim 31/12/2023
+expect 2 "data inválida" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/02/2023
+expect 2 "sem --fim" -- "$saude" quadro 1 --instalacao "$demo"
+expect 2 "sem instalação" -- "$saude" quadro 1 --fim 31/12/2023
+
+expect 0 "quadro 5" -- "$saude" quadro 5 --instalacao "$demo" --fim 31/12/2023 --json "$work/q5.json" --csv "$work/q5.csv"
+python3 - "$work/q5.json" <<'PY' || fail "quadro 5 sem mínimo ou sem despesa"
+import json, sys
+q = json.load(open(sys.argv[1], encoding="utf-8"))
+t = q["tabelas"]
+assert q["quadro"] == 5 and set(t) == {"Q5A", "Q5B", "Q5C"}
+assert t["Q5B"][0]["VALOR2"] > 0, "minimum"
+assert t["Q5C"][0]["EMPENHADO"] > 0, "expenditure"
+assert t["Q5C"][3]["TITULO"] == "DESPESA LÍQUIDA DA SAÚDE"
+PY
+for parte in A B C; do
+  f=$work/q5_$parte.csv
+  [[ -f $f ]] || { fail "CSV $parte ausente"; continue; }
+  [[ $(head -c 3 "$f" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "CSV $parte sem BOM"
+done
+expect 0 "quadro 1 na tela" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --milhares
+contains out "Período: 01/01/2023  até  31/03/2023"; contains out "R\$ 1000"; contains out "TOTAL DE RECEITAS"
+
+expect 3 "quadro 3 além do diário" -- "$saude" quadro 3 --instalacao "$demo" --fim 31/01/2024 --json "$work/q3.json"
+contains err "dezembro de 2023"
+[[ ! -e $work/q3.json ]] || fail "quadro recusado gravou arquivo"
+
+semBase=$work/sem-base
+mkdir -p "$semBase"
+printf '[QARN]\r\nAno=2023\r\nCaminho_Base_Dados=%s/dados/\r\n' "$semBase" >"$semBase/QARN.INI"
+expect 1 "base ausente" -- "$saude" resumo --instalacao "$semBase"
+contains err "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."
+printf 'DLL=libnaoexiste.so.9\r\n' >>"$semBase/QARN.INI"
+expect 1 "biblioteca ausente" -- "$saude" resumo --instalacao "$semBase"
+contains err "(libnaoexiste.so.9)"
+
+if ((failures)); then
+  echo "$failures verificação(ões) falharam" >&2
+  exit 1
+fi
+echo "Todas as verificações da linha de comando passaram."

@@ -1,0 +1,24 @@
+#include "app/UFuncoes.h"
+
+#include "data/Caminhos.h"
+#include "platform/files/FileLookup.h"
+#include "platform/ui/Interface.h"
+
+#include <QFileInfo>
+
+namespace qarn::app {
+
+QString VerificaAjuda()
+{
+    const QString caminho = files::findCaseInsensitive(data::programFolder(), QStringLiteral("QARN_HELP_ENSINO.chm"));
+    if (!QFileInfo(caminho).isFile()) {
+        ui::atual().mensagem(QStringLiteral("O Arquivo de Ajuda do Módulo Ensino (QARN_HELP_ENSINO.chm), \r\n"
+                                            "Não foi Encontrado, uma Atualização do Item \"Arquivo de Ajuda do Módulo "
+                                            "Ensino\"."),
+                             QStringLiteral("Arquivo de Ajuda"), ui::Icone::Aviso);
+        return QString();
+    }
+    return QFileInfo(caminho).absoluteFilePath();
+}
+
+}  // namespace qarn::app
