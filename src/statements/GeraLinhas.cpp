@@ -78,7 +78,10 @@ void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QStrin
         const bool ehDeducao = coluna >= familia.camposValor.size();
         const QString campo = ehDeducao ? campoDeducao : familia.camposValor[coluna];
         const QString alias = ehDeducao ? familia.aliasesValor.value(2) : familia.aliasesValor[coluna];
-        q.open(familia.cabecalho(coluna + 1) + clausulas[coluna] + familia.cauda);
+        const QString sql = familia.cabecalho(coluna + 1) + clausulas[coluna] + familia.cauda;
+        if (conexao.registro)
+            conexao.registro->append(sql);
+        q.open(sql);
         while (q.next()) {
             const double bruto = q.number(alias);
             const double valor = Arredonda(2, bruto / divisor);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qarn::statements {
@@ -15,6 +16,9 @@ struct Leitura {
     db::Connection& conexao;
     db::Transaction& transacao;
     const quint64 id;  // tells two readings apart, also when one reuses the other's address
+    // When set, every query text the generation runs is appended here (benchmarks compare the
+    // generation against the bare queries).
+    QStringList* registro = nullptr;
 
 private:
     static quint64 proximoId()
