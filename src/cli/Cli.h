@@ -44,8 +44,10 @@ int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int 
 void usarInstalacao(const QString& pasta);
 
 Comando comandoDemo();
+Comando comandoConsulta();
 Comando comandoResumo();
 Comando comandoQuadro();
 Comando comandoDemo();
+Comando comandoConsulta();
 
 }  // namespace qarn::cli

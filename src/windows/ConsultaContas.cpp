@@ -1,0 +1,168 @@
+#include "windows/ConsultaContas.h"
+
+#include "data/FormatosBr.h"
+
+#include <QStringList>
+
+namespace qarn::windows {
+
+namespace {
+
+const QString kFuncao = QStringLiteral("COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))");
+const QString kSubfuncao =
+    QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
+
+QString cabecalho()
+{
+    return QStringList{
+        QStringLiteral("SELECT"),
+        QStringLiteral("P.BALCO,"),
+        QStringLiteral("P.DATAE,"),
+        kFuncao + QStringLiteral(" AS \"FUNCAO\","),
+        kSubfuncao + QStringLiteral(" AS \"SUBFUNCAO\","),
+        QStringLiteral("P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\","),
+        QStringLiteral("COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\","),
+        QStringLiteral("COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME,"),
+        QStringLiteral("CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"EMPENHADO\""),
+        QStringLiteral("FROM CONDIA_TCE P"),
+        QStringLiteral("LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO"),
+        QStringLiteral("LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO"),
+        QStringLiteral("LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"),
+        QStringLiteral("LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"),
+        QStringLiteral("LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"),
+        QStringLiteral("LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") + kSubfuncao,
+        QStringLiteral("WHERE (NOT P.BALCO IS NULL) "),
+    }
+        .join(QLatin1Char(' '));
+}
+
+const QString kAgrupamento = QStringLiteral("        GROUP BY 1,2,3,4,5,6,7,8,9");
+const QString kOrdem = QStringLiteral("        ORDER BY 1,2,3,5,6,8");
+
+int numero(const QString& texto, const QString& campo)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw ErroFiltro(QStringLiteral("%1 deve ser um número: \"%2\".").arg(campo, texto.trimmed()));
+    return n;
+}
+
+// A prefix match on a bound value: the engine serves it from an index, and no typed character
+// (quote, '%', '_') is anything but itself.
+void prefixo(QString& filtro, QVariantList& params, const QString& coluna, const QString& valor)
+{
+    if (valor.isEmpty())
+        return;
+    // The cast keeps a typed text longer than the column a plain non-match instead of an error.
+    filtro += QStringLiteral(" AND (") + coluna + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(255))) ");
+    params << valor;
+}
+
+}  // namespace
+
+ConsultaSql montaConsulta(const FiltrosConsulta& f)
+{
+    QString filtro;
+    QVariantList p;
+    prefixo(filtro, p, QStringLiteral("P.BALCO"), f.conta);
+    if (f.de.isValid() && f.ate.isValid()) {
+        filtro += QStringLiteral(" AND (P.DATAE >= ? AND P.DATAE <= ?)");
+        p << f.de << f.ate;
+    }
+    if (!f.subfuncaoDe.isEmpty() && !f.subfuncaoAte.isEmpty()) {
+        filtro += QStringLiteral(" AND (((") + kSubfuncao + QStringLiteral(" >= CAST(? AS INTEGER)) ") +
+                  QStringLiteral("  AND  (") + kSubfuncao + QStringLiteral(" <= CAST(? AS INTEGER)))) ");
+        p << numero(f.subfuncaoDe, QStringLiteral("A subfunção")) << numero(f.subfuncaoAte, QStringLiteral("A subfunção"));
+    }
+    prefixo(filtro, p, QStringLiteral("E.CATEC"), f.catec);
+    prefixo(filtro, p, QStringLiteral("P.FONGRUPO"), f.fongrupo);
+    if (!f.funcao.isEmpty()) {
+        filtro += QStringLiteral(" AND (") + kFuncao + QStringLiteral(" =  CAST(? AS INTEGER)) ");
+        p << numero(f.funcao, QStringLiteral("A função"));
+    }
+    prefixo(filtro, p, QStringLiteral("P.VINGRUPO"), f.vingrupo);
+    prefixo(filtro, p, QStringLiteral("P.VINCODIGO"), f.vincodigo);
+    return {cabecalho() + filtro + kAgrupamento, p};
+}
+
+QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoAte)
+{
+    return subfuncaoAte.isEmpty() ? subfuncaoDe : subfuncaoAte;
+}
+
+QString textoRegistros(qint64 quantidade)
+{
+    return QStringLiteral("  ") + QString::number(quantidade) + QStringLiteral("  Registros Encontrados...");
+}
+
+ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros)
+    : transacao_(conexao.begin(db::Isolation::ReadOnlySnapshot))
+{
+    const ConsultaSql consulta = montaConsulta(filtros);
+    db::Query resumo(conexao, transacao_);
+    resumo.open(QStringLiteral("SELECT COUNT(*) AS N, CAST(COALESCE(SUM(EMPENHADO), 0) AS NUMERIC(18,2)) AS TOTAL "
+                               "FROM (") +
+                    consulta.sql + QStringLiteral(")"),
+                consulta.parametros);
+    resumo.next();
+    quantidade_ = resumo.value(QStringLiteral("N")).toLongLong();
+    total_ = resumo.number(QStringLiteral("TOTAL"));
+    resumo.close();
+    linhas_ = std::make_unique<db::Query>(conexao, transacao_);
+    linhas_->open(consulta.sql + kOrdem, consulta.parametros);
+    terminou_ = quantidade_ == 0;
+}
+
+ConsultaContas::~ConsultaContas() = default;
+
+std::vector<LinhaConsulta> ConsultaContas::proximas(int maximo)
+{
+    std::vector<LinhaConsulta> r;
+    while (!terminou_ && int(r.size()) < maximo) {
+        if (!linhas_->next()) {
+            terminou_ = true;
+            linhas_->close();
+            break;
+        }
+        const db::Query& q = *linhas_;
+        r.push_back({q.text(QStringLiteral("BALCO")), q.value(QStringLiteral("DATAE")).toDate(),
+                     q.text(QStringLiteral("FUNCAO")), q.text(QStringLiteral("SUBFUNCAO")),
+                     q.text(QStringLiteral("FONGRUPO")), q.text(QStringLiteral("VINGRUPO")),
+                     q.text(QStringLiteral("VINCODIGO")), q.text(QStringLiteral("CATEC")), q.text(QStringLiteral("NOME")),
+                     q.number(QStringLiteral("EMPENHADO"))});
+    }
+    return r;
+}
+
+namespace {
+
+QString celula(QString texto)
+{
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')))
+        return texto;
+    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+}  // namespace
+
+void gravaCsv(ConsultaContas& consulta, QIODevice& destino)
+{
+    destino.write("\xEF\xBB\xBF");
+    destino.write("BALCO;DATAE;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;NOME;EMPENHADO\r\n");
+    for (auto pagina = consulta.proximas(5000); !pagina.empty(); pagina = consulta.proximas(5000)) {
+        QByteArray bloco;
+        for (const LinhaConsulta& l : pagina)
+            bloco += QStringList{celula(l.balco), data::formataData(l.datae), celula(l.funcao), celula(l.subfuncao),
+                                 celula(l.fongrupo), celula(l.vingrupo), celula(l.vincodigo), celula(l.catec),
+                                 celula(l.nome), data::valorParaPlanilha(l.empenhado)}
+                         .join(QLatin1Char(';'))
+                         .toUtf8() +
+                     "\r\n";
+        destino.write(bloco);
+    }
+    destino.write(QStringLiteral("TOTAL;;;;;;;;;%1\r\n").arg(data::valorParaPlanilha(consulta.total())).toUtf8());
+}
+
+}  // namespace qarn::windows

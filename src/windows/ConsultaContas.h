@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QIODevice>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace qarn::windows {
+
+// What the user typed in the filter boxes of the consultation; empty boxes filter nothing.
+struct FiltrosConsulta {
+    QString conta{};
+    QString catec{};
+    QDate de{};
+    QDate ate{};
+    QString funcao{};
+    QString subfuncaoDe{};
+    QString subfuncaoAte{};
+    QString fongrupo{};
+    QString vingrupo{};
+    QString vincodigo{};
+};
+
+// A filter value the search cannot use (a function that is not a number, say).
+class ErroFiltro : public std::runtime_error {
+public:
+    explicit ErroFiltro(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+struct LinhaConsulta {
+    QString balco;
+    QDate datae;
+    QString funcao;
+    QString subfuncao;
+    QString fongrupo;
+    QString vingrupo;
+    QString vincodigo;
+    QString catec;
+    QString nome;
+    double empenhado = 0;
+};
+
+// The query text with the typed values as parameters: no typed text reaches the SQL.
+struct ConsultaSql {
+    QString sql;
+    QVariantList parametros;
+};
+ConsultaSql montaConsulta(const FiltrosConsulta& filtros);
+
+// Leaving the first subfunction box copies it into the second when that one is empty.
+QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoAte);
+
+// The status line under the grid.
+QString textoRegistros(qint64 quantidade);
+
+// An open search: the number of rows and their total are known at once, the rows themselves are
+// fetched as the grid needs them, all from one state of the journal.
+class ConsultaContas {
+public:
+    ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros);
+    ~ConsultaContas();
+
+    qint64 quantidade() const { return quantidade_; }
+    double total() const { return total_; }
+    bool terminou() const { return terminou_; }
+    // Up to `maximo` further rows, in the query's order.
+    std::vector<LinhaConsulta> proximas(int maximo);
+
+private:
+    db::Transaction transacao_;
+    std::unique_ptr<db::Query> linhas_;
+    qint64 quantidade_ = 0;
+    double total_ = 0;
+    bool terminou_ = false;
+};
+
+// Writes the remaining rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma),
+// a page at a time, then the total.
+void gravaCsv(ConsultaContas& consulta, QIODevice& destino);
+
+}  // namespace qarn::windows
