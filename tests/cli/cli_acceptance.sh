@@ -59,6 +59,15 @@ expect 3 "quadro 3 além do diário" -- "$saude" quadro 3 --instalacao "$demo" -
 contains err "dezembro de 2023"
 [[ ! -e $work/q3.json ]] || fail "quadro recusado gravou arquivo"
 
+expect 0 "consulta" -- "$saude" consulta --instalacao "$demo" --conta 6221 --subfuncao 301
+contains out "Registros Encontrados..."; contains out "TOTAL"
+expect 0 "consulta que não acha nada" -- "$saude" consulta --instalacao "$demo" --conta "6' OR '1'='1"
+contains out "0  Registros Encontrados..."
+expect 2 "função não numérica" -- "$saude" consulta --instalacao "$demo" --funcao "10 OR 1=1"
+contains err "A função deve ser um número"
+expect 0 "consulta em CSV" -- "$saude" consulta --instalacao "$demo" --vingrupo 31 --csv "$work/consulta.csv"
+grep -q '^TOTAL;' "$work/consulta.csv" || fail "CSV da consulta sem total"
+
 semBase=$work/sem-base
 mkdir -p "$semBase"
 printf '[QARN]\r\nAno=2023\r\nCaminho_Base_Dados=%s/dados/\r\n' "$semBase" >"$semBase/QARN.INI"
