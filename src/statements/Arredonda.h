@@ -9,4 +9,4 @@ namespace qarn::statements {
 // Independent of the process locale.
 double Arredonda(int digits, double value);
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

@@ -61,7 +61,7 @@ QString textoDoCampo(const ClientDataSet& t, const dataset::FieldDef& def, bool 
     return v.toString();
 }
 
-}  // namespace
+} // namespace
 
 QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas)
 {
@@ -138,4 +138,4 @@ QString tabelaEmTexto(ClientDataSet& tabela)
     return out;
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

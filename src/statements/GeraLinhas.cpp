@@ -51,7 +51,7 @@ double aplicaDeducao(RegraDeducao regra, bool existe, double atual, double bruto
     return existe ? Arredonda(2, atual - valor) : valor;
 }
 
-}  // namespace
+} // namespace
 
 void preparaTabela(ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos)
 {
@@ -64,8 +64,8 @@ void preparaTabela(ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos
     cds.open();
 }
 
-void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
-                const QStringList& clausulas, ClientDataSet& cds, Leitura& conexao, int divisor)
+void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, const QStringList& clausulas,
+                ClientDataSet& cds, Leitura& conexao, int divisor)
 {
     db::Query q(conexao.conexao, conexao.transacao);
     cds.open();
@@ -90,8 +90,8 @@ void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QStrin
                 continue;
             }
             const bool existe = cds.locate(familia.camposChave, chaveDaLinha(quadro, familia, q));
-            const double novo = ehDeducao ? aplicaDeducao(familia.deducao, existe, cds.asFloat(campo), bruto, valor)
-                                          : valor;
+            const double novo =
+                ehDeducao ? aplicaDeducao(familia.deducao, existe, cds.asFloat(campo), bruto, valor) : valor;
             if (existe) {
                 cds.edit();
                 cds.setValue(campo, novo);
@@ -145,4 +145,4 @@ void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formu
     cds.post();
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

@@ -17,28 +17,28 @@ namespace qarn::statements {
 // How a deduction column lowers the collection of the row it meets.
 enum class RegraDeducao {
     Nenhuma,
-    ValorAbsoluto,  // every deduction lowers the collection by its absolute value
-    ComSinal,       // the deduction is subtracted with the sign it has
+    ValorAbsoluto, // every deduction lowers the collection by its absolute value
+    ComSinal,      // the deduction is subtracted with the sign it has
 };
 
 // What sets one member of the column-merge family apart from the others.
 struct FamiliaColunas {
-    QString camposChave;                // "QUADRO;…": QUADRO, then fields read from the result row
-    QStringList colunasChave;           // result columns holding the key fields after QUADRO
-    QStringList camposValor;            // field written by each column
-    QStringList aliasesValor;           // result column holding each column's amount
-    RegraDeducao deducao = RegraDeducao::Nenhuma;  // applies to the column after the valued ones
+    QString camposChave;                          // "QUADRO;…": QUADRO, then fields read from the result row
+    QStringList colunasChave;                     // result columns holding the key fields after QUADRO
+    QStringList camposValor;                      // field written by each column
+    QStringList aliasesValor;                     // result column holding each column's amount
+    RegraDeducao deducao = RegraDeducao::Nenhuma; // applies to the column after the valued ones
     // Sets TITULO and the descriptive fields of a new row from the result row.
     std::function<void(dataset::ClientDataSet&, const db::Query&, const QString& titulo)> descritivos;
-    std::function<QString(int coluna)> cabecalho;  // SELECT head of column 1…n
-    QString cauda;                                  // GROUP BY (and ORDER BY) tail
+    std::function<QString(int coluna)> cabecalho; // SELECT head of column 1…n
+    QString cauda;                                // GROUP BY (and ORDER BY) tail
 };
 
 // The merge: the first column appends one row per result row, each later column replaces its
 // amount in the row with the same key, or appends a row of its own. An empty first clause
 // appends a title row only. Amounts are divided by `divisor` and rounded to two decimals.
-void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
-                const QStringList& clausulas, dataset::ClientDataSet& cds, Leitura& conexao, int divisor);
+void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, const QStringList& clausulas,
+                dataset::ClientDataSet& cds, Leitura& conexao, int divisor);
 
 // Sums the three amounts of the SEQ groups a formula such as "3+10+20+" names into the row
 // whose SEQ is `valorChave`.
@@ -57,4 +57,4 @@ void preparaTabela(dataset::ClientDataSet& cds, const std::vector<DefinicaoCampo
 // switched off afterwards.
 double somaFiltrada(dataset::ClientDataSet& cds, const QString& filtro, const QString& campo);
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

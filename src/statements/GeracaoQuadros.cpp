@@ -10,10 +10,10 @@ namespace qarn::statements {
 
 namespace {
 
-const QString kMeses[] = {QStringLiteral("janeiro"),  QStringLiteral("fevereiro"), QStringLiteral("março"),
-                          QStringLiteral("abril"),    QStringLiteral("maio"),      QStringLiteral("junho"),
-                          QStringLiteral("julho"),    QStringLiteral("agosto"),    QStringLiteral("setembro"),
-                          QStringLiteral("outubro"),  QStringLiteral("novembro"),  QStringLiteral("dezembro")};
+const QString kMeses[] = {QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
+                          QStringLiteral("abril"),   QStringLiteral("maio"),      QStringLiteral("junho"),
+                          QStringLiteral("julho"),   QStringLiteral("agosto"),    QStringLiteral("setembro"),
+                          QStringLiteral("outubro"), QStringLiteral("novembro"),  QStringLiteral("dezembro")};
 
 void esvazia(dataset::ClientDataSet& cds)
 {
@@ -45,7 +45,7 @@ Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario
     return {};
 }
 
-}  // namespace
+} // namespace
 
 int divisorDaUnidade(int grUnidIndex)
 {
@@ -121,4 +121,4 @@ Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidInd
     });
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

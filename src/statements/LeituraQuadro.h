@@ -15,7 +15,7 @@ struct Leitura {
 
     db::Connection& conexao;
     db::Transaction& transacao;
-    const quint64 id;  // tells two readings apart, also when one reuses the other's address
+    const quint64 id; // tells two readings apart, also when one reuses the other's address
     // When set, every query text the generation runs is appended here (benchmarks compare the
     // generation against the bare queries).
     QStringList* registro = nullptr;
@@ -28,4 +28,4 @@ private:
     }
 };
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

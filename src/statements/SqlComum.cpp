@@ -9,6 +9,11 @@ QString juncaoReceita()
     return QStringLiteral("LEFT JOIN RECTAB R ON R.CODRENUMERO = SUBSTRING((P.CODRE||'0000') FROM 1 FOR 10) ");
 }
 
+QString saldo(bool saldoDevedor)
+{
+    return saldoDevedor ? QStringLiteral("SUM(P.DEBIT)-SUM(P.CREDI)") : QStringLiteral("SUM(P.CREDI)-SUM(P.DEBIT)");
+}
+
 QString dataSql(const QDate& data)
 {
     return QLatin1Char('\'') + data.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
@@ -26,4 +31,4 @@ QString semEspacosRepetidos(const QString& sql)
     return t.trimmed();
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

@@ -43,7 +43,7 @@ QString aliasValor(Coluna coluna)
     case Coluna::PrevisaoInicial:
         return QStringLiteral("PREVISAO");
     case Coluna::PrevisaoAtual:
-        return QStringLiteral("ATUALIZAD0");  // ends in the digit zero, as the statement has always named it
+        return QStringLiteral("ATUALIZAD0"); // ends in the digit zero, as the statement has always named it
     case Coluna::Arrecadado:
     case Coluna::Deducoes:
         break;
@@ -53,11 +53,10 @@ QString aliasValor(Coluna coluna)
 
 QString cabecalho(Coluna coluna)
 {
-    const QString saldo = (coluna == Coluna::PrevisaoInicial || coluna == Coluna::PrevisaoAtual)
-                              ? QStringLiteral("SUM(P.DEBIT)-SUM(P.CREDI)")
-                              : QStringLiteral("SUM(P.CREDI)-SUM(P.DEBIT)");
-    return QStringLiteral("SELECT P.CODRE, R.NOMRE, CAST(") + saldo + QStringLiteral(" AS NUMERIC(14,2)) AS \"") +
-           aliasValor(coluna) + QStringLiteral("\" FROM CONDIA_TCE P ") + juncaoReceita();
+    return QStringLiteral("SELECT P.CODRE, R.NOMRE, CAST(") +
+           saldo(coluna == Coluna::PrevisaoInicial || coluna == Coluna::PrevisaoAtual) +
+           QStringLiteral(" AS NUMERIC(14,2)) AS \"") + aliasValor(coluna) + QStringLiteral("\" FROM CONDIA_TCE P ") +
+           juncaoReceita();
 }
 
 QString clausula(Grupo grupo, Coluna coluna, const QString& dataFimSql, bool novoLayout)
@@ -82,7 +81,8 @@ QString clausula(Grupo grupo, Coluna coluna, const QString& dataFimSql, bool nov
     for (const QString& p : prefixos(grupo, novoLayout))
         receita << QStringLiteral("P.CODRE like '") + p + QStringLiteral("%'");
     return QStringLiteral(" WHERE (") + conta + QStringLiteral(")  AND (") + receita.join(QStringLiteral(" OR ")) +
-           QStringLiteral(") ") + QStringLiteral(" AND (P.DATAE <= ") + dataFimSql + QStringLiteral(") AND (P.IE <= 32) ");
+           QStringLiteral(") ") + QStringLiteral(" AND (P.DATAE <= ") + dataFimSql +
+           QStringLiteral(") AND (P.IE <= 32) ");
 }
 
 QString cauda()
@@ -90,4 +90,4 @@ QString cauda()
     return QStringLiteral("GROUP BY P.CODRE, R.NOMRE ");
 }
 
-}  // namespace qarn::statements::q1
+} // namespace qarn::statements::q1

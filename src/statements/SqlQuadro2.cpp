@@ -17,7 +17,8 @@ QString listaDeReceitas()
     QStringList testes;
     for (const char* p : prefixos)
         testes << QStringLiteral("(P.CODRE LIKE '%1%')").arg(QLatin1String(p));
-    return QStringLiteral(" AND ((P.CODRE LIKE '163%') OR ") + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    return QStringLiteral(" AND ((P.CODRE LIKE '163%') OR ") + testes.join(QStringLiteral(" OR ")) +
+           QStringLiteral(")");
 }
 
 QString contaColeta(Coluna coluna)
@@ -58,11 +59,12 @@ QString secaoAplicacoes(Coluna coluna, const QString& data)
     case Coluna::Deducoes:
         break;
     }
-    return inicio + QStringLiteral("(NOT P.FONGRUPO IN ('06','07')) AND ((P.BALCO LIKE '62132%') OR (P.BALCO LIKE "
-                                   "'62139%')) AND (P.VINGRUPO LIKE '3%') AND (P.CODRE LIKE '1321%') AND (P.IE <= 32) ");
+    return inicio +
+           QStringLiteral("(NOT P.FONGRUPO IN ('06','07')) AND ((P.BALCO LIKE '62132%') OR (P.BALCO LIKE "
+                          "'62139%')) AND (P.VINGRUPO LIKE '3%') AND (P.CODRE LIKE '1321%') AND (P.IE <= 32) ");
 }
 
-}  // namespace
+} // namespace
 
 QString aliasValor(Coluna coluna)
 {
@@ -80,12 +82,10 @@ QString aliasValor(Coluna coluna)
 
 QString cabecalho(Coluna coluna)
 {
-    const QString saldo = (coluna == Coluna::PrevisaoInicial || coluna == Coluna::PrevisaoAtual)
-                              ? QStringLiteral("SUM(P.DEBIT)-SUM(P.CREDI)")
-                              : QStringLiteral("SUM(P.CREDI)-SUM(P.DEBIT)");
     return QStringLiteral("SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, "
                           "R.NOMRE, CAST(COALESCE(") +
-           saldo + QStringLiteral(",0) AS NUMERIC(14,2)) AS \"") + aliasValor(coluna) +
+           saldo(coluna == Coluna::PrevisaoInicial || coluna == Coluna::PrevisaoAtual) +
+           QStringLiteral(",0) AS NUMERIC(14,2)) AS \"") + aliasValor(coluna) +
            QStringLiteral("\" FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ON F.FONGRUPO  = P.FONGRUPO LEFT JOIN VINCODIGO V "
                           "ON V.VINGRUPO = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO ") +
            juncaoReceita();
@@ -103,4 +103,4 @@ QString cauda()
                           "P.CODRE, R.NOMRE");
 }
 
-}  // namespace qarn::statements::q2
+} // namespace qarn::statements::q2

@@ -1,12 +1,13 @@
 #include "statements/SqlQuadro3.h"
 
+#include "statements/SqlComum.h"
+
 namespace qarn::statements::q3 {
 
 namespace {
 
 const QString kFuncao = QStringLiteral("COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))");
-const QString kSubfuncao =
-    QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
+const QString kSubfuncao = QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
 const QString kModalidade = QStringLiteral("coalesce(SUBSTRING(P.CDCATEC FROM 5 FOR 2), E.MODALIDADE, D.MODALIDADE)");
 const QString kCategoria = QStringLiteral("COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)");
 
@@ -54,7 +55,7 @@ QString exclusoesDaDespesa()
            QStringLiteral(" NOT LIKE '3.3.90.47.12%')");
 }
 
-}  // namespace
+} // namespace
 
 QString aliasValor(Coluna coluna)
 {
@@ -75,20 +76,19 @@ QString aliasValor(Coluna coluna)
 
 QString cabecalho(Coluna coluna)
 {
-    const QString saldo = (coluna == Coluna::Inicial || coluna == Coluna::Atualizado)
-                              ? QStringLiteral("SUM(P.DEBIT)-SUM(P.CREDI)")
-                              : QStringLiteral("SUM(P.CREDI)-SUM(P.DEBIT)");
     return QStringLiteral("SELECT ") + kFuncao + QStringLiteral(" AS \"FUNCAO\", ") + kSubfuncao +
            QStringLiteral(" AS \"SUBFUNCAO\", S.NOME AS \"FUNCAONOME\", P.FONGRUPO, F.FONGRUPODESC, "
                           "COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\", COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\", "
                           "V.VINCODIGONOME, ") +
-           kCategoria + QStringLiteral(" AS \"CATEC\", T.NOME, D.MODALIDADE AS \"MODALIDADE\", CAST(COALESCE(") + saldo +
+           kCategoria + QStringLiteral(" AS \"CATEC\", T.NOME, D.MODALIDADE AS \"MODALIDADE\", CAST(COALESCE(") +
+           saldo(coluna == Coluna::Inicial || coluna == Coluna::Atualizado) +
            QStringLiteral(",0) AS NUMERIC(14,2)) AS \"") + aliasValor(coluna) +
            QStringLiteral("\" FROM CONDIA_TCE P LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO LEFT JOIN "
                           "VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO LEFT JOIN DESDIS "
                           "D       ON D.FICHA     = P.FICHA_DES LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP "
                           "LEFT JOIN TABCATEC T     ON T.CATEC     = ") +
-           kCategoria + QStringLiteral(" LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") + kSubfuncao + QStringLiteral(" ");
+           kCategoria + QStringLiteral(" LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") + kSubfuncao +
+           QStringLiteral(" ");
 }
 
 QString clausula(Secao secao, Coluna coluna, const QString& dataFimSql)
@@ -105,4 +105,4 @@ QString cauda()
     return QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ORDER BY 1,2,3,5,6,8");
 }
 
-}  // namespace qarn::statements::q3
+} // namespace qarn::statements::q3

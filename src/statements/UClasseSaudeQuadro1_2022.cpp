@@ -12,7 +12,7 @@ using q1::Grupo;
 
 namespace {
 
-const QString kPrefixoLinha = QStringLiteral("           ");  // eleven blanks: data rows print in regular type
+const QString kPrefixoLinha = QStringLiteral("           "); // eleven blanks: data rows print in regular type
 
 const FamiliaColunas& familia()
 {
@@ -27,7 +27,8 @@ const FamiliaColunas& familia()
         r.descritivos = [](dataset::ClientDataSet& cds, const db::Query& q, const QString& titulo) {
             const QString codigo = q.text(QStringLiteral("CODRE"));
             cds.setValue(QStringLiteral("RECEITA"), codigo);
-            cds.setValue(QStringLiteral("TITULO"), titulo + codigo + QStringLiteral(" - ") + q.text(QStringLiteral("NOMRE")));
+            cds.setValue(QStringLiteral("TITULO"),
+                         titulo + codigo + QStringLiteral(" - ") + q.text(QStringLiteral("NOMRE")));
         };
         r.cabecalho = [](int coluna) { return q1::cabecalho(Coluna(coluna)); };
         r.cauda = q1::cauda();
@@ -54,7 +55,7 @@ void total(dataset::ClientDataSet& cds, int seq, const QString& formula)
     TotalizaSeq(QStringLiteral("SEQ"), seq, formula, cds);
 }
 
-}  // namespace
+} // namespace
 
 void TEnsinoQ1::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
 {
@@ -100,4 +101,4 @@ void TEnsinoQ1::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
     CDS.open();
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

@@ -13,9 +13,9 @@ using q3::Secao;
 namespace {
 
 const QStringList kDescritivos = {
-    QStringLiteral("FUNCAO"),   QStringLiteral("SUBFUNCAO"),     QStringLiteral("FUNCAONOME"),
-    QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPODESC"),  QStringLiteral("VINGRUPO"),
-    QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME"), QStringLiteral("CATEC"),
+    QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),     QStringLiteral("FUNCAONOME"),
+    QStringLiteral("FONGRUPO"),   QStringLiteral("FONGRUPODESC"),  QStringLiteral("VINGRUPO"),
+    QStringLiteral("VINCODIGO"),  QStringLiteral("VINCODIGONOME"), QStringLiteral("CATEC"),
     QStringLiteral("MODALIDADE"), QStringLiteral("NOME")};
 
 const FamiliaColunas& familia()
@@ -23,8 +23,8 @@ const FamiliaColunas& familia()
     static const FamiliaColunas f = [] {
         FamiliaColunas r;
         r.camposChave = QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE");
-        r.colunasChave = {QStringLiteral("FUNCAO"),   QStringLiteral("SUBFUNCAO"), QStringLiteral("FONGRUPO"),
-                          QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("CATEC"),
+        r.colunasChave = {QStringLiteral("FUNCAO"),    QStringLiteral("SUBFUNCAO"), QStringLiteral("FONGRUPO"),
+                          QStringLiteral("VINGRUPO"),  QStringLiteral("VINCODIGO"), QStringLiteral("CATEC"),
                           QStringLiteral("MODALIDADE")};
         for (Coluna c : {Coluna::Inicial, Coluna::Atualizado, Coluna::Empenhado, Coluna::Liquidado, Coluna::Pago}) {
             r.camposValor << q3::aliasValor(c);
@@ -50,7 +50,7 @@ void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QS
     GeraLinhas(familia(), int(s), seq, titulo, clausulas, cds, con, TEnsinoQ3::Divisor);
 }
 
-}  // namespace
+} // namespace
 
 void TEnsinoQ3::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
 {
@@ -79,4 +79,4 @@ void TEnsinoQ3::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
     CDS.open();
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

@@ -18,9 +18,9 @@ namespace q5 {
 namespace {
 
 const QString kRecursosProprios = QStringLiteral("(FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04')");
-const QString kVinculosExcluidos =
-    QStringLiteral(" AND (VINGRUPO LIKE '3%') AND NOT(VINGRUPO = '311')  AND NOT(VINGRUPO = '320') AND "
-                   "NOT(VINGRUPO = '330') AND NOT(VINGRUPO = '340') AND NOT(VINGRUPO = '351') AND NOT(VINGRUPO = '361')");
+const QString kVinculosExcluidos = QStringLiteral(
+    " AND (VINGRUPO LIKE '3%') AND NOT(VINGRUPO = '311')  AND NOT(VINGRUPO = '320') AND "
+    "NOT(VINGRUPO = '330') AND NOT(VINGRUPO = '340') AND NOT(VINGRUPO = '351') AND NOT(VINGRUPO = '361')");
 const QString kModalidadesExcluidas =
     QStringLiteral("((NOT CATEC LIKE '_._.71%') AND (NOT CATEC LIKE '_._.73%') AND (NOT CATEC LIKE '_._.74%') AND "
                    "((NOT CATEC LIKE '_._.91%') OR (CATEC LIKE '3.1.91.13%')))");
@@ -30,12 +30,12 @@ QString listaDeCategorias(const QString& prefixo, const QString& primeira, const
     QStringList testes;
     for (const QString& c : demais)
         testes << QStringLiteral("(CATEC = '%1')").arg(c);
-    return QStringLiteral("   (") + kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ((CATEC = '") + prefixo +
-           QStringLiteral("*') OR      (CATEC = '") + primeira + QStringLiteral("') OR ") +
+    return QStringLiteral("   (") + kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ((CATEC = '") +
+           prefixo + QStringLiteral("*') OR      (CATEC = '") + primeira + QStringLiteral("') OR ") +
            testes.join(QStringLiteral(" OR ")) + QStringLiteral("))  ");
 }
 
-}  // namespace
+} // namespace
 
 QString filtroDotacao()
 {
@@ -45,8 +45,7 @@ QString filtroDotacao()
 
 QString filtroDespesa()
 {
-    return kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ") + kModalidadesExcluidas +
-           QLatin1Char(' ');
+    return kRecursosProprios + kVinculosExcluidos + QStringLiteral(" AND ") + kModalidadesExcluidas + QLatin1Char(' ');
 }
 
 QString filtroAposentadorias()
@@ -66,7 +65,7 @@ QString filtroPensoes()
                               "3.1.90.94.13", "3.3.90.59.00", "3.3.90.92.59"});
 }
 
-}  // namespace q5
+} // namespace q5
 
 namespace {
 
@@ -142,8 +141,8 @@ struct Despesa {
 
 Despesa despesaFiltrada(ClientDataSet& q3, const QString& filtro)
 {
-    return {somaFiltrada(q3, filtro, QStringLiteral("EMPENHADO")), somaFiltrada(q3, filtro, QStringLiteral("LIQUIDADO")),
-            somaFiltrada(q3, filtro, QStringLiteral("PAGO"))};
+    return {somaFiltrada(q3, filtro, QStringLiteral("EMPENHADO")),
+            somaFiltrada(q3, filtro, QStringLiteral("LIQUIDADO")), somaFiltrada(q3, filtro, QStringLiteral("PAGO"))};
 }
 
 QVariant percentual(double valor, double base)
@@ -172,7 +171,7 @@ void linhaC(ClientDataSet& cds, int ordem, const QString& subgrupo, const QStrin
     cds.post();
 }
 
-}  // namespace
+} // namespace
 
 void TEnsinoQ5::GeraQuadroA(Leitura& Conexao, ClientDataSet& CDS)
 {
@@ -247,8 +246,8 @@ void TEnsinoQ5::GeraQuadroC(Leitura& Conexao, ClientDataSet& CDS)
         Arredonda(2, Arredonda(2, Arredonda(2, total.empenhado) - aposentadorias.empenhado) - pensoes.empenhado),
         Arredonda(2, Arredonda(2, Arredonda(2, total.liquidado) - aposentadorias.liquidado) - pensoes.liquidado),
         Arredonda(2, Arredonda(2, Arredonda(2, total.pago) - aposentadorias.pago) - pensoes.pago)};
-    linhaC(CDS, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(),
-           liquida);
+    linhaC(CDS, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(),
+           QVariant(), liquida);
 }
 
-}  // namespace qarn::statements
+} // namespace qarn::statements

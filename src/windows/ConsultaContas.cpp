@@ -9,8 +9,7 @@ namespace qarn::windows {
 namespace {
 
 const QString kFuncao = QStringLiteral("COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))");
-const QString kSubfuncao =
-    QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
+const QString kSubfuncao = QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
 
 QString cabecalho()
 {
@@ -59,7 +58,7 @@ void prefixo(QString& filtro, QVariantList& params, const QString& coluna, const
     params << valor;
 }
 
-}  // namespace
+} // namespace
 
 ConsultaSql montaConsulta(const FiltrosConsulta& f)
 {
@@ -73,7 +72,8 @@ ConsultaSql montaConsulta(const FiltrosConsulta& f)
     if (!f.subfuncaoDe.isEmpty() && !f.subfuncaoAte.isEmpty()) {
         filtro += QStringLiteral(" AND (((") + kSubfuncao + QStringLiteral(" >= CAST(? AS INTEGER)) ") +
                   QStringLiteral("  AND  (") + kSubfuncao + QStringLiteral(" <= CAST(? AS INTEGER)))) ");
-        p << numero(f.subfuncaoDe, QStringLiteral("A subfunção")) << numero(f.subfuncaoAte, QStringLiteral("A subfunção"));
+        p << numero(f.subfuncaoDe, QStringLiteral("A subfunção"))
+          << numero(f.subfuncaoAte, QStringLiteral("A subfunção"));
     }
     prefixo(filtro, p, QStringLiteral("E.CATEC"), f.catec);
     prefixo(filtro, p, QStringLiteral("P.FONGRUPO"), f.fongrupo);
@@ -129,8 +129,8 @@ std::vector<LinhaConsulta> ConsultaContas::proximas(int maximo)
         r.push_back({q.text(QStringLiteral("BALCO")), q.value(QStringLiteral("DATAE")).toDate(),
                      q.text(QStringLiteral("FUNCAO")), q.text(QStringLiteral("SUBFUNCAO")),
                      q.text(QStringLiteral("FONGRUPO")), q.text(QStringLiteral("VINGRUPO")),
-                     q.text(QStringLiteral("VINCODIGO")), q.text(QStringLiteral("CATEC")), q.text(QStringLiteral("NOME")),
-                     q.number(QStringLiteral("EMPENHADO"))});
+                     q.text(QStringLiteral("VINCODIGO")), q.text(QStringLiteral("CATEC")),
+                     q.text(QStringLiteral("NOME")), q.number(QStringLiteral("EMPENHADO"))});
     }
     return r;
 }
@@ -145,7 +145,7 @@ QString celula(QString texto)
     return QLatin1Char('"') + texto + QLatin1Char('"');
 }
 
-}  // namespace
+} // namespace
 
 void gravaCsv(ConsultaContas& consulta, QIODevice& destino)
 {
@@ -154,9 +154,11 @@ void gravaCsv(ConsultaContas& consulta, QIODevice& destino)
     for (auto pagina = consulta.proximas(5000); !pagina.empty(); pagina = consulta.proximas(5000)) {
         QByteArray bloco;
         for (const LinhaConsulta& l : pagina)
-            bloco += QStringList{celula(l.balco), data::formataData(l.datae), celula(l.funcao), celula(l.subfuncao),
-                                 celula(l.fongrupo), celula(l.vingrupo), celula(l.vincodigo), celula(l.catec),
-                                 celula(l.nome), data::valorParaPlanilha(l.empenhado)}
+            bloco += QStringList{celula(l.balco),     data::formataData(l.datae),
+                                 celula(l.funcao),    celula(l.subfuncao),
+                                 celula(l.fongrupo),  celula(l.vingrupo),
+                                 celula(l.vincodigo), celula(l.catec),
+                                 celula(l.nome),      data::valorParaPlanilha(l.empenhado)}
                          .join(QLatin1Char(';'))
                          .toUtf8() +
                      "\r\n";
@@ -165,4 +167,4 @@ void gravaCsv(ConsultaContas& consulta, QIODevice& destino)
     destino.write(QStringLiteral("TOTAL;;;;;;;;;%1\r\n").arg(data::valorParaPlanilha(consulta.total())).toUtf8());
 }
 
-}  // namespace qarn::windows
+} // namespace qarn::windows

@@ -87,4 +87,4 @@ private:
 // a page at a time, then the total.
 void gravaCsv(ConsultaContas& consulta, QIODevice& destino);
 
-}  // namespace qarn::windows
+} // namespace qarn::windows

@@ -43,8 +43,7 @@ public:
     explicit Call(const FbClient& client) : client_(client), raw_(client.master->getStatus()), status_(raw_) {}
     ~Call() { raw_->dispose(); }
 
-    template <typename F>
-    std::invoke_result_t<F, ThrowStatusWrapper*> run(F&& f)
+    template <typename F> std::invoke_result_t<F, ThrowStatusWrapper*> run(F&& f)
     {
         try {
             return f(&status_);
@@ -67,7 +66,7 @@ QByteArray encodeText(const QString& text, const QString& charset)
 QString decodeText(const char* data, int size, const QString& charset)
 {
     return charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0 ? QString::fromUtf8(data, size)
-                                                                          : fromWin1252(data, size);
+                                                                            : fromWin1252(data, size);
 }
 
 ISC_DATE encodeDate(IUtil* util, const QDate& d)
@@ -115,7 +114,7 @@ QVariant scaled(qint64 v, int scale)
     return qlonglong(v);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 struct ConnectionImpl {
@@ -221,7 +220,9 @@ void Transaction::rollback()
 }
 
 // ---------------------------------------------------------------------------------------------
-Connection::Connection() : impl_(std::make_shared<ConnectionImpl>()) {}
+Connection::Connection() : impl_(std::make_shared<ConnectionImpl>())
+{
+}
 
 Connection::~Connection() = default;
 
@@ -242,7 +243,7 @@ IXpbBuilder* buildDpb(const FbClient& client, ThrowStatusWrapper* st, const Conn
     return dpb;
 }
 
-}  // namespace
+} // namespace
 
 void Connection::open(const ConnectionParams& params)
 {
@@ -363,7 +364,7 @@ Kind kindOf(const QVariant& v)
     }
 }
 
-}  // namespace
+} // namespace
 
 struct QueryImpl {
     std::shared_ptr<ConnectionImpl> connection;
@@ -374,8 +375,8 @@ struct QueryImpl {
     IStatement* statement = nullptr;
     bool hasCursor = false;
 
-    IMessageMetadata* inMeta = nullptr;  // as the statement declares it
-    IMessageMetadata* inUsed = nullptr;  // with the types of the values given
+    IMessageMetadata* inMeta = nullptr; // as the statement declares it
+    IMessageMetadata* inUsed = nullptr; // with the types of the values given
     std::vector<Kind> inKinds;
     std::vector<unsigned char> inBuffer;
 
@@ -385,7 +386,7 @@ struct QueryImpl {
     std::vector<unsigned char> outBuffer;
 
     IResultSet* cursor = nullptr;
-    bool pendingRow = false;  // a statement without cursor returned its single row
+    bool pendingRow = false; // a statement without cursor returned its single row
     bool open = false;
     QVector<QVariant> row;
 
@@ -469,9 +470,9 @@ struct QueryImpl {
         Call call(client());
         try {
             call.run([&](ThrowStatusWrapper* st) {
-                statement = connection->attachment->prepare(st, tra, 0, bytes.constData(),
-                                                            unsigned(connection->params.dialect),
-                                                            IStatement::PREPARE_PREFETCH_METADATA);
+                statement =
+                    connection->attachment->prepare(st, tra, 0, bytes.constData(), unsigned(connection->params.dialect),
+                                                    IStatement::PREPARE_PREFETCH_METADATA);
                 hasCursor = (statement->getFlags(st) & IStatement::FLAG_HAS_CURSOR) != 0;
                 inMeta = statement->getInputMetadata(st);
                 outMeta = statement->getOutputMetadata(st);
@@ -601,8 +602,8 @@ struct QueryImpl {
                 break;
             case Kind::Text:
             case Kind::Bytes: {
-                const QByteArray bytes = inKinds[i] == Kind::Bytes ? v.toByteArray()
-                                                                   : encodeText(v.toString(), connection->params.charset);
+                const QByteArray bytes =
+                    inKinds[i] == Kind::Bytes ? v.toByteArray() : encodeText(v.toString(), connection->params.charset);
                 if ((inUsed->getType(st, i) & ~1u) == SQL_BLOB) {
                     ISC_QUAD id = writeBlob(st, tra, bytes);
                     std::memcpy(p, &id, sizeof id);
@@ -722,9 +723,8 @@ struct QueryImpl {
             return had;
         }
         Call call(client());
-        const bool got = call.run([&](ThrowStatusWrapper* st) {
-            return cursor->fetchNext(st, outBuffer.data()) == IStatus::RESULT_OK;
-        });
+        const bool got = call.run(
+            [&](ThrowStatusWrapper* st) { return cursor->fetchNext(st, outBuffer.data()) == IStatus::RESULT_OK; });
         if (got)
             readRow();
         else
@@ -806,7 +806,8 @@ struct QueryImpl {
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP ts;
             std::memcpy(&ts, p, sizeof ts);
-            return QDateTime(decodeDate(client().util, ts.timestamp_date), decodeTime(client().util, ts.timestamp_time));
+            return QDateTime(decodeDate(client().util, ts.timestamp_date),
+                             decodeTime(client().util, ts.timestamp_time));
         }
         case SQL_BLOB: {
             ISC_QUAD id;
@@ -978,4 +979,4 @@ double Query::number(const QString& name) const
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-}  // namespace qarn::db
+} // namespace qarn::db

@@ -14,7 +14,7 @@ QString defaultClientLibrary();
 
 // The connection parameter set every connection of the program uses.
 struct ConnectionParams {
-    QString database;  // local path (embedded engine) or "host:path" (server)
+    QString database; // local path (embedded engine) or "host:path" (server)
     QString user = QStringLiteral("SGJRCQZ2");
     QString password;
     QString role = QStringLiteral("RoleName");
@@ -29,8 +29,8 @@ struct ConnectionParams {
 void checkClientLibrary(const QString& library);
 
 enum class Isolation {
-    ReadCommitted,     // read committed, record version, wait: the default for everything
-    ReadOnlySnapshot,  // one consistent state of the database for a whole read
+    ReadCommitted,    // read committed, record version, wait: the default for everything
+    ReadOnlySnapshot, // one consistent state of the database for a whole read
 };
 
 class Connection;
@@ -111,16 +111,16 @@ public:
 
     int columnCount() const;
     QString columnName(int index) const;
-    int columnIndex(const QString& name) const;  // -1 when absent; names compared without case
+    int columnIndex(const QString& name) const; // -1 when absent; names compared without case
     QVariant value(int index) const;
-    QVariant value(const QString& name) const;  // raises DbError for an unknown column
+    QVariant value(const QString& name) const; // raises DbError for an unknown column
     bool isNull(const QString& name) const;
     // The value as text; NULL gives an empty text.
     QString text(const QString& name) const;
-    double number(const QString& name) const;  // NULL gives 0
+    double number(const QString& name) const; // NULL gives 0
 
 private:
     std::unique_ptr<QueryImpl> impl_;
 };
 
-}  // namespace qarn::db
+} // namespace qarn::db

@@ -33,6 +33,6 @@ inline constexpr long loginFailed = 335544472;
 inline constexpr long columnUnknown = 335544578;
 // Another process's embedded engine holds the file.
 inline constexpr long engineIncompatible = 335545107;
-}  // namespace fbcode
+} // namespace fbcode
 
-}  // namespace qarn::db
+} // namespace qarn::db

@@ -43,7 +43,7 @@ GetMaster findEntry(void* handle)
 #endif
 }
 
-}  // namespace
+} // namespace
 
 const FbClient& loadClient(const QString& library)
 {
@@ -56,8 +56,8 @@ const FbClient& loadClient(const QString& library)
     QString error;
     void* handle = openLibrary(library, error);
     if (!handle)
-        throw DbError(QStringLiteral("Não foi possível carregar a biblioteca do banco de dados %1: %2")
-                          .arg(library, error));
+        throw DbError(
+            QStringLiteral("Não foi possível carregar a biblioteca do banco de dados %1: %2").arg(library, error));
     GetMaster entry = findEntry(handle);
     if (!entry)
         throw DbError(QStringLiteral("A biblioteca %1 não é um cliente Firebird (fb_get_master_interface ausente).")
@@ -88,4 +88,4 @@ void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status)
     throw DbError(text.trimmed(), std::move(codes));
 }
 
-}  // namespace qarn::db::detail
+} // namespace qarn::db::detail
