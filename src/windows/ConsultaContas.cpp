@@ -2,7 +2,10 @@
 
 #include "data/FormatosBr.h"
 
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace qarn::windows {
 
@@ -97,41 +100,32 @@ QString textoRegistros(qint64 quantidade)
 }
 
 ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros)
-    : transacao_(conexao.begin(db::Isolation::ReadOnlySnapshot))
 {
     const ConsultaSql consulta = montaConsulta(filtros);
-    db::Query resumo(conexao, transacao_);
-    resumo.open(QStringLiteral("SELECT COUNT(*) AS N, CAST(COALESCE(SUM(EMPENHADO), 0) AS NUMERIC(18,2)) AS TOTAL "
-                               "FROM (") +
-                    consulta.sql + QStringLiteral(")"),
-                consulta.parametros);
-    resumo.next();
-    quantidade_ = resumo.value(QStringLiteral("N")).toLongLong();
-    total_ = resumo.number(QStringLiteral("TOTAL"));
-    resumo.close();
-    linhas_ = std::make_unique<db::Query>(conexao, transacao_);
-    linhas_->open(consulta.sql + kOrdem, consulta.parametros);
-    terminou_ = quantidade_ == 0;
+    db::Transaction transacao = conexao.begin(db::Isolation::ReadOnlySnapshot);
+    db::Query q(conexao, transacao);
+    q.open(consulta.sql + kOrdem, consulta.parametros);
+    // The same codes and names repeat on most rows: share one copy of each text.
+    QSet<QString> textos;
+    auto texto = [&](const char* coluna) { return *textos.insert(q.text(QLatin1String(coluna))); };
+    while (q.next()) {
+        LinhaConsulta l{texto("BALCO"),     q.value(QStringLiteral("DATAE")).toDate(),
+                        texto("FUNCAO"),    texto("SUBFUNCAO"),
+                        texto("FONGRUPO"),  texto("VINGRUPO"),
+                        texto("VINCODIGO"), texto("CATEC"),
+                        texto("NOME"),      q.number(QStringLiteral("EMPENHADO"))};
+        total_ += l.empenhado;
+        linhas_.push_back(std::move(l));
+    }
+    // Amounts have two decimals; a long sum of doubles must not show a stray last digit.
+    total_ = std::round(total_ * 100) / 100;
 }
-
-ConsultaContas::~ConsultaContas() = default;
 
 std::vector<LinhaConsulta> ConsultaContas::proximas(int maximo)
 {
-    std::vector<LinhaConsulta> r;
-    while (!terminou_ && int(r.size()) < maximo) {
-        if (!linhas_->next()) {
-            terminou_ = true;
-            linhas_->close();
-            break;
-        }
-        const db::Query& q = *linhas_;
-        r.push_back({q.text(QStringLiteral("BALCO")), q.value(QStringLiteral("DATAE")).toDate(),
-                     q.text(QStringLiteral("FUNCAO")), q.text(QStringLiteral("SUBFUNCAO")),
-                     q.text(QStringLiteral("FONGRUPO")), q.text(QStringLiteral("VINGRUPO")),
-                     q.text(QStringLiteral("VINCODIGO")), q.text(QStringLiteral("CATEC")),
-                     q.text(QStringLiteral("NOME")), q.number(QStringLiteral("EMPENHADO"))});
-    }
+    const size_t fim = std::min(linhas_.size(), proxima_ + size_t(std::max(maximo, 0)));
+    std::vector<LinhaConsulta> r(linhas_.begin() + qsizetype(proxima_), linhas_.begin() + qsizetype(fim));
+    proxima_ = fim;
     return r;
 }
 

@@ -6,7 +6,6 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariantList>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -62,25 +61,24 @@ QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoA
 // The status line under the grid.
 QString textoRegistros(qint64 quantidade);
 
-// An open search: the number of rows and their total are known at once, the rows themselves are
-// fetched as the grid needs them, all from one state of the journal.
+// A search: one pass over the journal reads every grouped row (the order the query asks for has to
+// see them all anyway), so the count, the total and the rows come from the same state and nothing
+// is queried twice. Rows are handed out a page at a time, as the grid asks for them.
 class ConsultaContas {
 public:
     ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros);
-    ~ConsultaContas();
 
-    qint64 quantidade() const { return quantidade_; }
+    qint64 quantidade() const { return qint64(linhas_.size()); }
     double total() const { return total_; }
-    bool terminou() const { return terminou_; }
+    bool terminou() const { return proxima_ >= linhas_.size(); }
     // Up to `maximo` further rows, in the query's order.
     std::vector<LinhaConsulta> proximas(int maximo);
+    const LinhaConsulta& linha(qint64 indice) const { return linhas_[size_t(indice)]; }
 
 private:
-    db::Transaction transacao_;
-    std::unique_ptr<db::Query> linhas_;
-    qint64 quantidade_ = 0;
+    std::vector<LinhaConsulta> linhas_;
     double total_ = 0;
-    bool terminou_ = false;
+    size_t proxima_ = 0;
 };
 
 // Writes the remaining rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma),
