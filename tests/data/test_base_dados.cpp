@@ -1,3 +1,4 @@
+#include "EnvVar.h"
 #include "RecordingUi.h"
 #include "TempDatabase.h"
 
@@ -11,33 +12,9 @@
 
 using namespace qarn;
 using data::Tdm;
+using test::EnvVar;
 
 namespace {
-
-// Sets one environment variable for a scope and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        old_ = qgetenv(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
-    ~EnvVar()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // A local installation: QARN.INI in the program folder and the year's database under dados/.
 class Instalacao {

@@ -1,0 +1,70 @@
+#include "analytics/GA_Ajustes.h"
+
+#include "data/BaseDados.h"
+
+namespace qarn::analytics {
+namespace {
+
+const QString kSecao = QStringLiteral("analytics");
+
+// A default that cannot be written is still used for this run.
+void gravaPadrao(ini::IniFile& arquivo, const QString& chave, const QString& padrao)
+{
+    try {
+        arquivo.writeString(kSecao, chave, padrao);
+    } catch (const ini::IniError&) {
+    }
+}
+
+QString leOuGravaPadrao(ini::IniFile& arquivo, const QString& chave, const QString& padrao)
+{
+    if (!arquivo.hasKey(kSecao, chave))
+        gravaPadrao(arquivo, chave, padrao);
+    return arquivo.readString(kSecao, chave, padrao);
+}
+
+bool lePrimeiraVisita(ini::IniFile& arquivo)
+{
+    const QString chave = QStringLiteral("first_open");
+    if (!arquivo.hasKey(kSecao, chave)) {
+        gravaPadrao(arquivo, chave, QStringLiteral("N"));
+        return true;
+    }
+    return arquivo.readString(kSecao, chave) == QLatin1String("S");
+}
+
+QString leNaoVazio(const ini::IniFile& arquivo, const QString& chave, const QString& padrao)
+{
+    const QString valor = arquivo.readString(kSecao, chave);
+    return valor.isEmpty() ? padrao : valor;
+}
+
+}  // namespace
+
+TLocalCliente localDoCliente()
+{
+    if (data::dm == nullptr || !data::dm->CADCLI)
+        return {};
+    return {data::dm->CADCLI->CIDADE(), data::dm->CADCLI->Estado()};
+}
+
+TAjustesAnalytics LerAjustesAnalytics(ini::IniFile& arquivo, const TLocalCliente& local)
+{
+    TAjustesAnalytics ajustes;
+    ajustes.cidade = leOuGravaPadrao(arquivo, QStringLiteral("cidade"), local.cidade);
+    ajustes.estado = leOuGravaPadrao(arquivo, QStringLiteral("estado"), local.estado);
+    ajustes.pais = leOuGravaPadrao(arquivo, QStringLiteral("pais"), QStringLiteral("Brasil"));
+    ajustes.primeiraVisita = lePrimeiraVisita(arquivo);
+    ajustes.url = leNaoVazio(arquivo, QStringLiteral("url"), kUrlColetaPadrao);
+    ajustes.ativo = arquivo.readString(kSecao, QStringLiteral("ativo")).compare(QLatin1String("N"),
+                                                                               Qt::CaseInsensitive) != 0;
+    return ajustes;
+}
+
+TIdentificacaoAnalytics LerIdentificacaoAnalytics(const ini::IniFile& arquivo)
+{
+    return {leNaoVazio(arquivo, QStringLiteral("measurement_id"), kIdMedicaoPadrao),
+            leNaoVazio(arquivo, QStringLiteral("app_name"), kNomeAplicativoPadrao)};
+}
+
+}  // namespace qarn::analytics
