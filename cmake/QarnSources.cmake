@@ -3,7 +3,9 @@
 #   ui:     any forms/ folder and src/platform/ui/qt
 #   core:   everything else, except program entry points (src/cli, src/app/main)
 function(qarn_collect_sources out kind root)
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${root}/*.cpp)
+  # Headers are listed too, so that automoc sees a new Q_OBJECT header in an incremental build.
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${root}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${root}/*.h)
   set(result)
   foreach(f ${all})
     file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/${root} ${f})
