@@ -22,6 +22,7 @@ struct Elemento {
     QString banda;  // objectName of its band
     QRectF area;    // a Linha runs from the top left to the top right (or bottom left) corner
     QString texto;  // one line, already formatted, wrapped and cut to fit
+    double larguraTexto = 0;  // mm, as measured by the layout
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     QColor cor = Qt::black;

@@ -1,9 +1,9 @@
 #include "platform/report/Medidas.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <memory>
+#include <vector>
 
 namespace qarn::report {
 
@@ -24,18 +24,15 @@ const QImage& referencia()
     return imagem;
 }
 
-QString chave(const Fonte& f)
-{
-    return QStringLiteral("%1|%2|%3|%4").arg(f.familia).arg(f.tamanho).arg(f.negrito).arg(f.italico);
-}
-
+// A report uses a handful of fonts: a short list searched in order is the fastest cache.
 const QFontMetricsF& metricas(const Fonte& fonte)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    auto& m = cache[chave(fonte)];
-    if (!m)
-        m = std::make_shared<QFontMetricsF>(fonteQt(fonte), &referencia());
-    return *m;
+    static std::vector<std::pair<Fonte, std::unique_ptr<QFontMetricsF>>> cache;
+    for (const auto& [f, m] : cache)
+        if (f == fonte)
+            return *m;
+    cache.emplace_back(fonte, std::make_unique<QFontMetricsF>(fonteQt(fonte), &referencia()));
+    return *cache.back().second;
 }
 
 double emMm(double pixels)
@@ -63,6 +60,11 @@ double larguraTexto(const QString& texto, const Fonte& fonte)
 double alturaLinha(const Fonte& fonte)
 {
     return emMm(metricas(fonte).height());
+}
+
+double ascendente(const Fonte& fonte)
+{
+    return emMm(metricas(fonte).ascent());
 }
 
 QString cortaTexto(const QString& texto, const Fonte& fonte, double largura)

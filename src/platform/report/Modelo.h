@@ -25,6 +25,8 @@ struct Fonte {
     double tamanho = 8;  // points
     bool negrito = false;
     bool italico = false;
+
+    bool operator==(const Fonte&) const = default;
 };
 
 enum class TipoItem {

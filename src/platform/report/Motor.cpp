@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <unordered_map>
 
 namespace qarn::report {
 
@@ -266,6 +267,7 @@ private:
         e.area = QRectF(r_.papel.margemEsquerda, y_ + 5, larguraUtil_, alturaLinha(fonte));
         e.texto = r_.textoSemDados;
         e.fonte = fonte;
+        e.larguraTexto = larguraTexto(e.texto, fonte);
         e.alinhamento = Alinhamento::Centro;
         pagina_.elementos.push_back(std::move(e));
     }
@@ -361,10 +363,24 @@ private:
         }
     }
 
+    // The items of a band or region, looked up once per run.
+    const std::vector<ItemRelatorio*>& itensDe(const QObject* dono)
+    {
+        auto it = itens_.find(dono);
+        if (it == itens_.end()) {
+            std::vector<ItemRelatorio*> itens;
+            for (QObject* o : dono->children())
+                if (auto* i = qobject_cast<ItemRelatorio*>(o))
+                    itens.push_back(i);
+            it = itens_.emplace(dono, std::move(itens)).first;
+        }
+        return it->second;
+    }
+
     BandaMontada monta(const Banda& b, const Instancia& somas)
     {
         BandaMontada m;
-        const double crescimento = montaItens(b.itens(), QPointF(0, 0), somas, b.objectName(), m.elementos);
+        const double crescimento = montaItens(itensDe(&b), QPointF(0, 0), somas, b.objectName(), m.elementos);
         m.altura = b.altura + crescimento;
         return m;
     }
@@ -378,19 +394,21 @@ private:
     double montaItens(const std::vector<ItemRelatorio*>& itens, QPointF origem, const Instancia& somas,
                       const QString& banda, std::vector<Elemento>& saida)
     {
-        QHash<QString, Colocado> colocados;
+        std::vector<std::pair<const ItemRelatorio*, Colocado>> colocados;
+        colocados.reserve(itens.size());
         double crescimento = 0;
         for (ItemRelatorio* item : itens) {
             if (!item->visivel())
                 continue;
-            QRectF area = item->area.translated(origem);
-            if (!item->abaixoDe.isEmpty() && colocados.contains(item->abaixoDe)) {
-                const Colocado& ref = colocados[item->abaixoDe];
-                area.translate(0, ref.real.bottom() - ref.designado.bottom());
-            }
+            const QRectF designado = item->area.translated(origem);
+            QRectF area = designado;
+            if (!item->abaixoDe.isEmpty())
+                for (const auto& [outro, ref] : colocados)
+                    if (outro->objectName() == item->abaixoDe)
+                        area.translate(0, ref.real.bottom() - ref.designado.bottom());
             const QRectF real = montaItem(*item, area, somas, banda, saida);
-            colocados.insert(item->objectName(), {item->area.translated(origem), real});
-            crescimento = std::max(crescimento, real.bottom() - (item->area.bottom() + origem.y()));
+            colocados.push_back({item, {designado, real}});
+            crescimento = std::max(crescimento, real.bottom() - designado.bottom());
         }
         return crescimento;
     }
@@ -427,7 +445,7 @@ private:
             montaImagem(item, e, saida);
             return area;
         case TipoItem::Regiao: {
-            const double cresce = montaItens(item.itens(), area.topLeft(), somas, banda, saida);
+            const double cresce = montaItens(itensDe(&item), area.topLeft(), somas, banda, saida);
             return area.adjusted(0, 0, 0, cresce);
         }
         case TipoItem::SubRelatorio:
@@ -448,6 +466,7 @@ private:
                                                     : QStringList{cortaTexto(texto, item.fonte, area.width())};
         if (linhas.size() == 1) {
             e.texto = linhas.front();
+            e.larguraTexto = larguraTexto(e.texto, item.fonte);
             saida.push_back(std::move(e));
             return area;
         }
@@ -455,6 +474,7 @@ private:
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             Elemento linha = e;
             linha.texto = linhas[i];
+            linha.larguraTexto = larguraTexto(linha.texto, item.fonte);
             linha.area = QRectF(area.left(), area.top() + double(i) * altura, area.width(), altura);
             saida.push_back(std::move(linha));
         }
@@ -513,6 +533,7 @@ private:
     bool paginaVazia_ = true;
     std::vector<Elemento> embutidos_;
     QHash<const ItemRelatorio*, QImage> imagens_;
+    std::unordered_map<const QObject*, std::vector<ItemRelatorio*>> itens_;
 };
 
 }  // namespace

@@ -19,17 +19,18 @@ namespace {
 constexpr double kMmPorPolegada = 25.4;
 constexpr int kResolucaoPdf = 600;
 
-Qt::Alignment alinhamentoQt(Alinhamento a)
+// Where a line of text starts: the layout measured it, so no text layout runs while drawing.
+double inicioDoTexto(const Elemento& e)
 {
-    switch (a) {
+    switch (e.alinhamento) {
     case Alinhamento::Centro:
-        return Qt::AlignHCenter;
+        return e.area.left() + (e.area.width() - e.larguraTexto) / 2;
     case Alinhamento::Direita:
-        return Qt::AlignRight;
+        return e.area.right() - e.larguraTexto;
     case Alinhamento::Esquerda:
         break;
     }
-    return Qt::AlignLeft;
+    return e.area.left();
 }
 
 class Escala {
@@ -42,13 +43,26 @@ private:
     double f_;
 };
 
-void desenhaTexto(QPainter& p, const Elemento& e, const Escala& em)
-{
-    p.setFont(fonteQt(e.fonte));
-    p.setPen(e.cor);
-    p.drawText(em(e.area), int(alinhamentoQt(e.alinhamento) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
-               e.texto);
-}
+// Font and pen change only when the text before had others.
+class Tinta {
+public:
+    void texto(QPainter& p, const Elemento& e, const Escala& em)
+    {
+        if (!fonteAtual_ || !(*fonteAtual_ == e.fonte)) {
+            p.setFont(fonteQt(e.fonte));
+            fonteAtual_ = &e.fonte;
+        }
+        if (p.pen().color() != e.cor || p.pen().style() != Qt::SolidLine)
+            p.setPen(e.cor);
+        const double linha = alturaLinha(e.fonte);
+        const double base = e.area.top() + (e.area.height() - linha) / 2 + ascendente(e.fonte);
+        p.drawText(QPointF(em(inicioDoTexto(e)), em(base)), e.texto);
+    }
+    void esquece() { fonteAtual_ = nullptr; }
+
+private:
+    const Fonte* fonteAtual_ = nullptr;
+};
 
 void desenhaLinha(QPainter& p, const Elemento& e, const Escala& em)
 {
@@ -128,16 +142,19 @@ void desenhaPagina(QPainter& pintor, const Pagina& pagina, double dpi)
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);
+    Tinta tinta;
     for (const Elemento& e : pagina.elementos) {
         switch (e.tipo) {
         case TipoElemento::Texto:
-            desenhaTexto(pintor, e, em);
+            tinta.texto(pintor, e, em);
             break;
         case TipoElemento::Linha:
             desenhaLinha(pintor, e, em);
+            tinta.esquece();
             break;
         case TipoElemento::Retangulo:
             desenhaRetangulo(pintor, e, em);
+            tinta.esquece();
             break;
         case TipoElemento::Imagem:
             pintor.drawImage(em(e.area), e.imagem);
