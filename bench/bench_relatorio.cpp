@@ -35,17 +35,25 @@ double picoMiB()
 void preencheSintetica(dataset::ClientDataSet& t, int linhas)
 {
     for (const auto& [nome, tipo, tamanho] :
-         std::initializer_list<std::tuple<const char*, FieldType, int>>{
-             {"QUADRO", FieldType::Integer, 0},      {"SEQ", FieldType::Integer, 0},
-             {"FUNCAO", FieldType::String, 3},       {"SUBFUNCAO", FieldType::String, 3},
-             {"FUNCAONOME", FieldType::String, 70},  {"TITULO", FieldType::String, 255},
-             {"FONGRUPO", FieldType::String, 3},     {"FONGRUPODESC", FieldType::String, 70},
-             {"VINGRUPO", FieldType::String, 3},     {"VINCODIGO", FieldType::String, 3},
-             {"VINCODIGONOME", FieldType::String, 70}, {"CATEC", FieldType::String, 13},
-             {"MODALIDADE", FieldType::String, 3},   {"NOME", FieldType::String, 60},
-             {"INICIAL", FieldType::Float, 0},       {"ATUALIZADO", FieldType::Float, 0},
-             {"EMPENHADO", FieldType::Float, 0},     {"LIQUIDADO", FieldType::Float, 0},
-             {"PAGO", FieldType::Float, 0}})
+         std::initializer_list<std::tuple<const char*, FieldType, int>>{{"QUADRO", FieldType::Integer, 0},
+                                                                        {"SEQ", FieldType::Integer, 0},
+                                                                        {"FUNCAO", FieldType::String, 3},
+                                                                        {"SUBFUNCAO", FieldType::String, 3},
+                                                                        {"FUNCAONOME", FieldType::String, 70},
+                                                                        {"TITULO", FieldType::String, 255},
+                                                                        {"FONGRUPO", FieldType::String, 3},
+                                                                        {"FONGRUPODESC", FieldType::String, 70},
+                                                                        {"VINGRUPO", FieldType::String, 3},
+                                                                        {"VINCODIGO", FieldType::String, 3},
+                                                                        {"VINCODIGONOME", FieldType::String, 70},
+                                                                        {"CATEC", FieldType::String, 13},
+                                                                        {"MODALIDADE", FieldType::String, 3},
+                                                                        {"NOME", FieldType::String, 60},
+                                                                        {"INICIAL", FieldType::Float, 0},
+                                                                        {"ATUALIZADO", FieldType::Float, 0},
+                                                                        {"EMPENHADO", FieldType::Float, 0},
+                                                                        {"LIQUIDADO", FieldType::Float, 0},
+                                                                        {"PAGO", FieldType::Float, 0}})
         t.addFieldDef(QString::fromLatin1(nome), tipo, tamanho);
     t.createDataSet();
     for (int i = 0; i < linhas; ++i) {
@@ -88,7 +96,7 @@ void mede(const char* nome, reports::TdmQuadroSaude3_2021& modulo, const QString
     std::printf("  lista completa na memória (visualização): %zu páginas, pico %.1f MiB\n", todas.size(), picoMiB());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -8,4 +8,4 @@ void preencheAssinaturas(QObject&)
     // the stored signature table through this same call.
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

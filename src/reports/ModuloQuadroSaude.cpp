@@ -34,7 +34,7 @@ QByteArray logoDaEntidade(data::Tdm& modulo)
     return q.next() ? q.value(QStringLiteral("LOGO")).toByteArray() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 ModuloQuadroSaude::ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo)
     : QObject(AOwner), strConn_(strConn)
@@ -83,8 +83,8 @@ bool ModuloQuadroSaude::recusa(const statements::Geracao& g)
 
 void ModuloQuadroSaude::definePeriodo(const QString& dataIniText, const QString& dataFimText)
 {
-    item(QStringLiteral("ppPeriodo"))->setTexto(QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") +
-                                                 dataFimText);
+    item(QStringLiteral("ppPeriodo"))
+        ->setTexto(QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText);
 }
 
 void ModuloQuadroSaude::assinaEMostra(bool imprimir)
@@ -128,7 +128,8 @@ int ModuloQuadroSaude::gravaPdf(const QString& arquivo)
 
 report::MetadadosPdf ModuloQuadroSaude::metadadosPdf() const
 {
-    return {item(QStringLiteral("ppLblAnexo"))->texto() + QStringLiteral(" - ") + item(QStringLiteral("ppTitulo"))->texto(),
+    return {item(QStringLiteral("ppLblAnexo"))->texto() + QStringLiteral(" - ") +
+                item(QStringLiteral("ppTitulo"))->texto(),
             data::dm ? data::dm->CADCLI->CLNT1() : QString(),
             QCoreApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(QARN_VERSION)};
 }
@@ -150,4 +151,4 @@ std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& s
     }
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

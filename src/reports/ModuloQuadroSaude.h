@@ -75,4 +75,4 @@ private:
 // The report module of statement 1, 2, 3 or 5, without an owner; null for another number.
 std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn);
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

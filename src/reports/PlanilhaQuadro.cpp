@@ -80,7 +80,7 @@ double larguraDaColuna(const dataset::ClientDataSet& t, const ColunaPlanilha& c)
     return std::max(conteudo, double(c.titulo.size()) + 2);
 }
 
-}  // namespace
+} // namespace
 
 void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& folhas)
 {
@@ -106,4 +106,4 @@ void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& fol
     pasta.fecha();
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

@@ -40,4 +40,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude1_2021::folhas()
               {QStringLiteral("ACUMULADO"), QStringLiteral("Arrecadação até o Período")}}}};
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

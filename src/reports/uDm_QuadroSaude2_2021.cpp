@@ -44,4 +44,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude2_2021::folhas()
               {QStringLiteral("ACUMULADO"), QStringLiteral("Arrecadação até o Período")}}}};
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

@@ -50,4 +50,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude3_2021::folhas()
               {QStringLiteral("PAGO"), QStringLiteral("Despesa Paga")}}}};
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

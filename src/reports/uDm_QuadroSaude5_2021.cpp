@@ -17,8 +17,8 @@ TdmQuadroSaude5_2021::TdmQuadroSaude5_2021(QObject* AOwner, const QString& strCo
 bool TdmQuadroSaude5_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
                                    const QDate& dataFimDate, bool imprimir)
 {
-    const statements::Geracao g = gera(
-        [&] { return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, cdsQ5A, cdsQ5B, cdsQ5C); });
+    const statements::Geracao g =
+        gera([&] { return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, cdsQ5A, cdsQ5B, cdsQ5C); });
     if (recusa(g))
         return false;
     // Set also when nothing is shown: a PDF written after this print carries the period too.
@@ -30,7 +30,8 @@ bool TdmQuadroSaude5_2021::Imprime(const QString& dataIniText, const QString& da
 // The rules apply to the GRUPO of the group of table A being printed.
 bool TdmQuadroSaude5_2021::grupoDeAplicacoesMinimas() const
 {
-    return subRelatorioA_->valor(QStringLiteral("GRUPO")).toString() == QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS");
+    return subRelatorioA_->valor(QStringLiteral("GRUPO")).toString() ==
+           QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS");
 }
 
 void TdmQuadroSaude5_2021::ppGroupHeaderBand1BeforePrint()
@@ -83,4 +84,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude5_2021::folhas()
               {QStringLiteral("PAGO_PER"), QStringLiteral("Despesa Paga (até o Período) - %")}}}};
 }
 
-}  // namespace qarn::reports
+} // namespace qarn::reports

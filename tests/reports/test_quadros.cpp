@@ -93,7 +93,7 @@ protected:
     static inline data::Tdm* modulo_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(QuadrosTest, EveryPageCarriesTheCommonHeaderAndFooter)
 {
@@ -238,21 +238,39 @@ void acrescenta(ClientDataSet& t, const std::vector<std::pair<const char*, QVari
     t.post();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(QuadrosTest, Statement5HidesHeadingsAndTotalOfTheMinimumGroupAndBlankSubgroups)
 {
     reports::TdmQuadroSaude5_2021 m(nullptr, banco());
-    defineCampos(m.cdsQ5A, {{"GRUPO", FieldType::String}, {"TITULO", FieldType::String},
-                            {"VALOR1", FieldType::Float}, {"VALOR2", FieldType::Float}});
+    defineCampos(m.cdsQ5A, {{"GRUPO", FieldType::String},
+                            {"TITULO", FieldType::String},
+                            {"VALOR1", FieldType::Float},
+                            {"VALOR2", FieldType::Float}});
     const QString minimas = QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS");
-    acrescenta(m.cdsQ5A, {{"GRUPO", QStringLiteral("RECEITAS DE IMPOSTOS")}, {"TITULO", QStringLiteral("Próprias")}, {"VALOR1", 10.0}, {"VALOR2", 5.0}});
+    acrescenta(m.cdsQ5A, {{"GRUPO", QStringLiteral("RECEITAS DE IMPOSTOS")},
+                          {"TITULO", QStringLiteral("Próprias")},
+                          {"VALOR1", 10.0},
+                          {"VALOR2", 5.0}});
     acrescenta(m.cdsQ5A, {{"GRUPO", minimas}, {"TITULO", QStringLiteral("Mínimo")}, {"VALOR1", 1.5}, {"VALOR2", 0.75}});
     defineCampos(m.cdsQ5B, {{"GRUPO", FieldType::String}});
-    defineCampos(m.cdsQ5C, {{"QUADRO", FieldType::Integer}, {"GRUPO", FieldType::String}, {"SUBGRUPO", FieldType::String},
-                            {"TITULO", FieldType::String}, {"DOTACAO", FieldType::Float}, {"DOTACAO_PER", FieldType::Float}});
-    acrescenta(m.cdsQ5C, {{"QUADRO", 5}, {"GRUPO", QStringLiteral("G")}, {"SUBGRUPO", QStringLiteral("DESPESAS")}, {"TITULO", QStringLiteral("a")}, {"DOTACAO", 1.0}, {"DOTACAO_PER", 15.237}});
-    acrescenta(m.cdsQ5C, {{"QUADRO", 5}, {"GRUPO", QStringLiteral("G")}, {"SUBGRUPO", QStringLiteral("   ")}, {"TITULO", QStringLiteral("b")}, {"DOTACAO", 2.0}});
+    defineCampos(m.cdsQ5C, {{"QUADRO", FieldType::Integer},
+                            {"GRUPO", FieldType::String},
+                            {"SUBGRUPO", FieldType::String},
+                            {"TITULO", FieldType::String},
+                            {"DOTACAO", FieldType::Float},
+                            {"DOTACAO_PER", FieldType::Float}});
+    acrescenta(m.cdsQ5C, {{"QUADRO", 5},
+                          {"GRUPO", QStringLiteral("G")},
+                          {"SUBGRUPO", QStringLiteral("DESPESAS")},
+                          {"TITULO", QStringLiteral("a")},
+                          {"DOTACAO", 1.0},
+                          {"DOTACAO_PER", 15.237}});
+    acrescenta(m.cdsQ5C, {{"QUADRO", 5},
+                          {"GRUPO", QStringLiteral("G")},
+                          {"SUBGRUPO", QStringLiteral("   ")},
+                          {"TITULO", QStringLiteral("b")},
+                          {"DOTACAO", 2.0}});
 
     const auto paginas = m.paginas();
     ASSERT_EQ(paginas.size(), 1u);
@@ -331,7 +349,7 @@ TEST_F(QuadrosTest, PrintingTwiceBuildsTheReportFromScratch)
 
 TEST_F(QuadrosTest, DeclinedStatementsSayWhyAndCloseTheWaitWindow)
 {
-    test::TempDatabase vazio;  // a journal without postings
+    test::TempDatabase vazio; // a journal without postings
     vazio.connection().close();
     const QString caminho = vazio.path();
     for (int n : {2, 3, 5}) {
@@ -340,7 +358,8 @@ TEST_F(QuadrosTest, DeclinedStatementsSayWhyAndCloseTheWaitWindow)
         auto m = reports::criaModuloQuadro(n, caminho);
         EXPECT_FALSE(m->imprime(QStringLiteral("01/01/2023"), QStringLiteral("30/06/2023"), QDate(2023, 1, 1),
                                 QDate(2023, 6, 30), false, false));
-        EXPECT_TRUE(m->motivoRecusa().contains(QStringLiteral("não tem lançamentos"))) << m->motivoRecusa().toStdString();
+        EXPECT_TRUE(m->motivoRecusa().contains(QStringLiteral("não tem lançamentos")))
+            << m->motivoRecusa().toStdString();
         EXPECT_EQ(ui.aguarde, 0);
         EXPECT_TRUE(ui.mensagens.isEmpty());
     }
@@ -387,7 +406,8 @@ TEST_F(QuadrosTest, PdfOfEachStatementIsA4LandscapeArchivalWithItsTextsAndAmount
         EXPECT_TRUE(xmp.contains(QStringLiteral("<rdf:li>") + data::dm->CADCLI->CLNT1().toHtmlEscaped() +
                                  QStringLiteral("</rdf:li>")));
 
-        const QString texto = executa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        const QString texto =
+            executa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
         EXPECT_TRUE(texto.contains(m->metadadosPdf().titulo.section(QStringLiteral(" - "), 0, 0)));
         // The text extraction turns runs of blanks into column gaps: the period is checked word by word.
         EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Período: 01/01/2023 +até +31/03/2023"))));
@@ -404,15 +424,19 @@ TEST_F(QuadrosTest, SpreadsheetHasOneSheetPerTableWithHeadingsAndNumericAmounts)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("q5.xlsx"));
     reports::gravaPlanilha(arquivo, m.folhas());
-    const QString livro = executa(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/workbook.xml")});
+    const QString livro =
+        executa(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/workbook.xml")});
     for (const char* folha : {"Quadro 5 A", "Quadro 5 B", "Quadro 5 C"})
         EXPECT_TRUE(livro.contains(QStringLiteral("name=\"%1\"").arg(QString::fromLatin1(folha)))) << folha;
-    const QString textos = executa(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/sharedStrings.xml")});
+    const QString textos =
+        executa(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/sharedStrings.xml")});
     EXPECT_TRUE(textos.contains(QStringLiteral("Arrecadação até o Período")));
     m.cdsQ5A.first();
-    const QString folhaA = executa(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString folhaA =
+        executa(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/worksheets/sheet1.xml")});
     // Amounts are numbers: the first row's VALOR1 stands as a numeric value in column D.
     EXPECT_TRUE(folhaA.contains(QRegularExpression(
-        QStringLiteral("<c r=\"D2\"[^>]*><v>%1</v>").arg(QRegularExpression::escape(QString::number(m.cdsQ5A.asFloat(QStringLiteral("VALOR1")), 'g', 15))))))
+        QStringLiteral("<c r=\"D2\"[^>]*><v>%1</v>")
+            .arg(QRegularExpression::escape(QString::number(m.cdsQ5A.asFloat(QStringLiteral("VALOR1")), 'g', 15))))))
         << folhaA.toStdString();
 }

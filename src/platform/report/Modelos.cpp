@@ -16,8 +16,7 @@ namespace {
 const QString kFormato = QStringLiteral("qarn-relatorio");
 constexpr int kVersao = 1;
 
-template <typename E, size_t N>
-using Nomes = std::array<std::pair<E, const char*>, N>;
+template <typename E, size_t N> using Nomes = std::array<std::pair<E, const char*>, N>;
 
 constexpr Nomes<TipoItem, 9> kTiposItem{{{TipoItem::Rotulo, "rotulo"},
                                          {TipoItem::Campo, "campo"},
@@ -37,8 +36,7 @@ constexpr Nomes<TipoBanda, 6> kTiposBanda{{{TipoBanda::CabecalhoPagina, "cabecal
 constexpr Nomes<Alinhamento, 3> kAlinhamentos{
     {{Alinhamento::Esquerda, "esquerda"}, {Alinhamento::Centro, "centro"}, {Alinhamento::Direita, "direita"}}};
 
-template <typename E, size_t N>
-QString nomeDe(const Nomes<E, N>& nomes, E valor)
+template <typename E, size_t N> QString nomeDe(const Nomes<E, N>& nomes, E valor)
 {
     for (const auto& [v, nome] : nomes)
         if (v == valor)
@@ -46,13 +44,13 @@ QString nomeDe(const Nomes<E, N>& nomes, E valor)
     return {};
 }
 
-template <typename E, size_t N>
-E valorDe(const Nomes<E, N>& nomes, const QString& nome, const char* oQue)
+template <typename E, size_t N> E valorDe(const Nomes<E, N>& nomes, const QString& nome, const char* oQue)
 {
     for (const auto& [v, n] : nomes)
         if (nome == QLatin1String(n))
             return v;
-    throw ErroModelo(QStringLiteral("Modelo de relatório inválido: %1 desconhecido \"%2\".").arg(QString::fromLatin1(oQue), nome));
+    throw ErroModelo(
+        QStringLiteral("Modelo de relatório inválido: %1 desconhecido \"%2\".").arg(QString::fromLatin1(oQue), nome));
 }
 
 // ----- writing ----------------------------------------------------------------------------------
@@ -75,12 +73,9 @@ QJsonObject relatorioEmJson(const Relatorio& r);
 
 QJsonObject itemEmJson(const ItemRelatorio& i)
 {
-    QJsonObject o{{QStringLiteral("nome"), i.objectName()},
-                  {QStringLiteral("tipo"), nomeDe(kTiposItem, i.tipo())},
-                  {QStringLiteral("x"), i.area.x()},
-                  {QStringLiteral("y"), i.area.y()},
-                  {QStringLiteral("largura"), i.area.width()},
-                  {QStringLiteral("altura"), i.area.height()}};
+    QJsonObject o{{QStringLiteral("nome"), i.objectName()},    {QStringLiteral("tipo"), nomeDe(kTiposItem, i.tipo())},
+                  {QStringLiteral("x"), i.area.x()},           {QStringLiteral("y"), i.area.y()},
+                  {QStringLiteral("largura"), i.area.width()}, {QStringLiteral("altura"), i.area.height()}};
     poeSeHouver(o, "texto", i.texto());
     poeSeHouver(o, "campo", i.campo);
     poeSeHouver(o, "formato", i.formato);
@@ -251,7 +246,7 @@ void leRelatorio(const QJsonObject& o, Relatorio& r)
 
 const QString kNaoEhModelo = QStringLiteral("O conteúdo lido não é um modelo de relatório");
 
-}  // namespace
+} // namespace
 
 QByteArray modeloEmJson(const Relatorio& relatorio)
 {
@@ -266,14 +261,17 @@ std::unique_ptr<Relatorio> relatorioDeJson(const QByteArray& json, QObject* dono
     QJsonParseError erro;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &erro);
     if (erro.error != QJsonParseError::NoError)
-        throw ErroModelo(kNaoEhModelo + QStringLiteral(" (JSON inválido na posição %1: %2).").arg(erro.offset).arg(erro.errorString()));
+        throw ErroModelo(
+            kNaoEhModelo +
+            QStringLiteral(" (JSON inválido na posição %1: %2).").arg(erro.offset).arg(erro.errorString()));
     const QJsonObject o = doc.object();
     if (!doc.isObject() || o.value(QStringLiteral("formato")).toString() != kFormato)
         throw ErroModelo(kNaoEhModelo + QLatin1Char('.'));
     if (o.value(QStringLiteral("versao")).toInt() > kVersao)
-        throw ErroModelo(QStringLiteral("O modelo de relatório foi gravado por uma versão mais nova do programa (versão "
-                                        "%1 do formato).")
-                             .arg(o.value(QStringLiteral("versao")).toInt()));
+        throw ErroModelo(
+            QStringLiteral("O modelo de relatório foi gravado por uma versão mais nova do programa (versão "
+                           "%1 do formato).")
+                .arg(o.value(QStringLiteral("versao")).toInt()));
     auto r = std::make_unique<Relatorio>(QString(), dono);
     leRelatorio(o, *r);
     return r;
@@ -283,7 +281,8 @@ void salvaModelo(const Relatorio& relatorio, QIODevice& destino)
 {
     const QByteArray json = modeloEmJson(relatorio);
     if (destino.write(json) != json.size())
-        throw ErroModelo(QStringLiteral("Não foi possível gravar o modelo de relatório: %1").arg(destino.errorString()));
+        throw ErroModelo(
+            QStringLiteral("Não foi possível gravar o modelo de relatório: %1").arg(destino.errorString()));
 }
 
 std::unique_ptr<Relatorio> carregaModelo(QIODevice& origem, QObject* dono)
@@ -316,4 +315,4 @@ std::unique_ptr<Relatorio> carregaModelo(const QString& arquivo, QObject* dono)
     }
 }
 
-}  // namespace qarn::report
+} // namespace qarn::report

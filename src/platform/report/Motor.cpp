@@ -13,7 +13,7 @@ namespace qarn::report {
 
 namespace {
 
-constexpr double kFolga = 0.01;  // mm: below this, measures are equal
+constexpr double kFolga = 0.01; // mm: below this, measures are equal
 
 // The sums of one group instance (or of the whole report) and how tall it is expected to print.
 struct Instancia {
@@ -313,7 +313,8 @@ private:
             b->BeforePrint();
         if (!b->visivel())
             return;
-        const Instancia& somas = nivel >= 0 ? instancias_[size_t(nivel)][size_t(instanciaAtual_[size_t(nivel)])] : total_;
+        const Instancia& somas =
+            nivel >= 0 ? instancias_[size_t(nivel)][size_t(instanciaAtual_[size_t(nivel)])] : total_;
         BandaMontada m = monta(*b, somas);
         const bool fixa = b->tipo() == TipoBanda::CabecalhoPagina || b->tipo() == TipoBanda::RodapePagina;
         if (!paginado_ || fixa || y_ + m.altura <= limite_ + kFolga) {
@@ -536,7 +537,7 @@ private:
     std::unordered_map<const QObject*, std::vector<ItemRelatorio*>> itens_;
 };
 
-}  // namespace
+} // namespace
 
 int executa(Relatorio& relatorio, const DestinoPagina& destino)
 {
@@ -562,4 +563,4 @@ std::vector<Pagina> geraPaginas(Relatorio& relatorio)
     return paginas;
 }
 
-}  // namespace qarn::report
+} // namespace qarn::report

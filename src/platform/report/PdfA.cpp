@@ -13,8 +13,9 @@ namespace {
 
 [[noreturn]] void falha(const QString& arquivo)
 {
-    throw std::runtime_error(
-        QStringLiteral("O arquivo %1 não é um PDF que se possa completar.").arg(QDir::toNativeSeparators(arquivo)).toStdString());
+    throw std::runtime_error(QStringLiteral("O arquivo %1 não é um PDF que se possa completar.")
+                                 .arg(QDir::toNativeSeparators(arquivo))
+                                 .toStdString());
 }
 
 // Offsets of the objects of the file's cross-reference table, and its trailer.
@@ -44,7 +45,8 @@ Referencias leReferencias(QFile& f, const QString& arquivo)
     Referencias r;
     const qint64 tamanhoCauda = std::min<qint64>(f.size(), 1024);
     const QByteArray cauda = leDe(f, f.size() - tamanhoCauda, tamanhoCauda);
-    const auto m = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$")).match(QString::fromLatin1(cauda));
+    const auto m =
+        QRegularExpression(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$")).match(QString::fromLatin1(cauda));
     if (!m.hasMatch())
         falha(arquivo);
     r.inicioXref = m.captured(1).toLongLong();
@@ -120,7 +122,7 @@ QByteArray metadadosComAutor(const QByteArray& objeto, int numero, const QString
            QByteArray::number(xmp.size()) + "\n>>\nstream\n" + xmp + "endstream\nendobj";
 }
 
-}  // namespace
+} // namespace
 
 void acrescentaAutorPdf(const QString& arquivo, const QString& autor)
 {
@@ -145,7 +147,8 @@ void acrescentaAutorPdf(const QString& arquivo, const QString& autor)
     posicao += 1;
     QByteArray xref = "xref\n";
     for (const auto& [numero, texto] : novos) {
-        xref += QByteArray::number(numero) + " 1\n" + QByteArray::number(posicao).rightJustified(10, '0') + " 00000 n \n";
+        xref +=
+            QByteArray::number(numero) + " 1\n" + QByteArray::number(posicao).rightJustified(10, '0') + " 00000 n \n";
         atualizacao += texto + '\n';
         posicao += texto.size() + 1;
     }
@@ -157,4 +160,4 @@ void acrescentaAutorPdf(const QString& arquivo, const QString& autor)
         falha(arquivo);
 }
 
-}  // namespace qarn::report
+} // namespace qarn::report

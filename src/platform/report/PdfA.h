@@ -11,4 +11,4 @@ namespace qarn::report {
 // not such a PDF or cannot be written.
 void acrescentaAutorPdf(const QString& arquivo, const QString& autor);
 
-}  // namespace qarn::report
+} // namespace qarn::report

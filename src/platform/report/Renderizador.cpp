@@ -68,8 +68,8 @@ void desenhaLinha(QPainter& p, const Elemento& e, const Escala& em)
 {
     p.setPen(QPen(e.cor, em(e.espessura), Qt::SolidLine, Qt::FlatCap));
     const QPointF inicio(em(e.area.left()), em(e.area.top()));
-    const QPointF fim = e.area.width() > 0 ? QPointF(em(e.area.right()), inicio.y())
-                                           : QPointF(inicio.x(), em(e.area.bottom()));
+    const QPointF fim =
+        e.area.width() > 0 ? QPointF(em(e.area.right()), inicio.y()) : QPointF(inicio.x(), em(e.area.bottom()));
     p.drawLine(inicio, fim);
 }
 
@@ -88,8 +88,9 @@ QPageLayout layoutDaPagina(const QSizeF& tamanho)
 {
     const bool deitada = tamanho.width() > tamanho.height();
     const QSizeF retrato = deitada ? tamanho.transposed() : tamanho;
-    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter), deitada ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter),
+                       deitada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
 }
 
 // The PDF being written: one painter for all pages, a new page for each one after the first.
@@ -134,7 +135,7 @@ private:
     std::unique_ptr<QPainter> pintor_;
 };
 
-}  // namespace
+} // namespace
 
 void desenhaPagina(QPainter& pintor, const Pagina& pagina, double dpi)
 {
@@ -200,4 +201,4 @@ void gravaPdf(const std::vector<Pagina>& paginas, const QString& arquivo, const 
     acrescentaAutorPdf(arquivo, metadados.autor);
 }
 
-}  // namespace qarn::report
+} // namespace qarn::report

@@ -16,4 +16,4 @@ void instalaVisualizacao(Visualizacao* v)
     instalada = v;
 }
 
-}  // namespace qarn::report
+} // namespace qarn::report

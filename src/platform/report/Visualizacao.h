@@ -17,4 +17,4 @@ public:
 Visualizacao* visualizacao();
 void instalaVisualizacao(Visualizacao* v);
 
-}  // namespace qarn::report
+} // namespace qarn::report

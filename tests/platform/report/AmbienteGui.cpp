@@ -24,4 +24,4 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const ambiente = ::testing::AddGlobalTestEnvironment(new AmbienteGui);
 
-}  // namespace
+} // namespace

@@ -104,7 +104,7 @@ protected:
     Banda* rodape;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MotorTest, GroupSumsPrintAboveTheirRowsAndTheSummaryAddsAll)
 {
@@ -116,7 +116,8 @@ TEST_F(MotorTest, GroupSumsPrintAboveTheirRowsAndTheSummaryAddsAll)
     const auto somas = doItem(paginas[0], QStringLiteral("somaG"));
     const auto valores = doItem(paginas[0], QStringLiteral("valor"));
     EXPECT_EQ(textos(somas), (QStringList{QStringLiteral("3,50"), QStringLiteral("-1.234,25")}));
-    EXPECT_EQ(textos(valores), (QStringList{QStringLiteral("1,50"), QStringLiteral("2,00"), QStringLiteral("-1.234,25")}));
+    EXPECT_EQ(textos(valores),
+              (QStringList{QStringLiteral("1,50"), QStringLiteral("2,00"), QStringLiteral("-1.234,25")}));
     EXPECT_LT(somas[0]->area.top(), valores[0]->area.top());
     EXPECT_LT(valores[1]->area.top(), somas[1]->area.top());
     EXPECT_LT(somas[1]->area.top(), valores[2]->area.top());
@@ -166,8 +167,8 @@ TEST_F(MotorTest, GroupOptionsDecideWhereANewPageStarts)
         int linhasA;
         int linhasB;
         size_t paginas;
-        size_t cabecalhosG;  // group headers printed
-        size_t paginaDeB;    // index of the page where B's header prints
+        size_t cabecalhosG; // group headers printed
+        size_t paginaDeB;   // index of the page where B's header prints
     };
     // A page holds 36 detail lines under the page header.
     const Caso casos[] = {
@@ -213,7 +214,7 @@ TEST_F(MotorTest, EventsSetVisibilityAndTextPerBandAndEachRunStartsFromTheDesign
 
     const auto primeira = geraPaginas(r);
     const auto faixas = doItem(primeira[0], QStringLiteral("faixa"));
-    ASSERT_EQ(faixas.size(), 3u);  // lines 1, 3 and 5
+    ASSERT_EQ(faixas.size(), 3u); // lines 1, 3 and 5
     const auto valores = doItem(primeira[0], QStringLiteral("valor"));
     EXPECT_DOUBLE_EQ(faixas[0]->area.top(), valores[0]->area.top());
     EXPECT_DOUBLE_EQ(faixas[1]->area.top(), valores[2]->area.top());
@@ -235,7 +236,8 @@ TEST_F(MotorTest, GroupFooterEventsSeeTheLastRowOfTheirGroup)
     linha(QStringLiteral("B"), 1, QStringLiteral("b1"));
     executa(r, [](Pagina&&) {});
     // Two passes: each footer prints twice.
-    EXPECT_EQ(vistos, (QStringList{QStringLiteral("a2"), QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b1")}));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("a2"), QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b1")}));
 }
 
 TEST_F(MotorTest, WrappedTextGrowsTheBandAndItemsBelowMoveWithIt)
@@ -246,7 +248,8 @@ TEST_F(MotorTest, WrappedTextGrowsTheBandAndItemsBelowMoveWithIt)
     auto* abaixo = item(TipoItem::Rotulo, detalhe, QStringLiteral("abaixo"), {0, 5, 30, 4}, QStringLiteral("x"));
     detalhe->altura = 9;
     abaixo->abaixoDe = QStringLiteral("nome");
-    linha(QStringLiteral("A"), 1, QStringLiteral("   uma descrição longa que não cabe numa linha de trinta milímetros"));
+    linha(QStringLiteral("A"), 1,
+          QStringLiteral("   uma descrição longa que não cabe numa linha de trinta milímetros"));
     linha(QStringLiteral("A"), 2, QStringLiteral("curta"));
     const auto paginas = geraPaginas(r);
     const auto nomes = doItem(paginas[0], QStringLiteral("nome"));
@@ -273,7 +276,8 @@ TEST_F(MotorTest, SubReportPrintsItsOwnDataWithItsOwnGroupSums)
         outra.post();
     }
     auto* moldura = item(TipoItem::SubRelatorio, grupo->cabecalho, QStringLiteral("sub"), {0, 5, 100, 2});
-    auto* depois = item(TipoItem::Rotulo, grupo->cabecalho, QStringLiteral("depois"), {0, 8, 50, 4}, QStringLiteral("fim"));
+    auto* depois =
+        item(TipoItem::Rotulo, grupo->cabecalho, QStringLiteral("depois"), {0, 8, 50, 4}, QStringLiteral("fim"));
     depois->abaixoDe = QStringLiteral("sub");
     grupo->cabecalho->altura = 12;
     auto* sub = new Relatorio(QStringLiteral("subRel"), moldura);
@@ -300,7 +304,8 @@ TEST_F(MotorTest, SubReportPrintsItsOwnDataWithItsOwnGroupSums)
 TEST_F(MotorTest, BandTallerThanAPageGoesOnOverSeveralPages)
 {
     for (int i = 0; i < 60; ++i)
-        item(TipoItem::Rotulo, resumo, QStringLiteral("l%1").arg(i), {0, i * 5.0, 50, 5}, QStringLiteral("linha %1").arg(i));
+        item(TipoItem::Rotulo, resumo, QStringLiteral("l%1").arg(i), {0, i * 5.0, 50, 5},
+             QStringLiteral("linha %1").arg(i));
     resumo->altura = 300;
     linha(QStringLiteral("A"), 1);
     const auto paginas = geraPaginas(r);

@@ -20,15 +20,33 @@ JanelaVisualizacao::JanelaVisualizacao(std::vector<Pagina> paginas, MetadadosPdf
 {
     setWindowTitle(metadados_.titulo);
     auto* barra = new QToolBar(this);
-    barra->addAction(QStringLiteral("Primeira"), this, [this] { navegacao_.primeira(); mostraPagina(); });
-    anterior_ = barra->addAction(QStringLiteral("Anterior"), this, [this] { navegacao_.anterior(); mostraPagina(); });
-    proxima_ = barra->addAction(QStringLiteral("Próxima"), this, [this] { navegacao_.proxima(); mostraPagina(); });
-    barra->addAction(QStringLiteral("Última"), this, [this] { navegacao_.ultima(); mostraPagina(); });
+    barra->addAction(QStringLiteral("Primeira"), this, [this] {
+        navegacao_.primeira();
+        mostraPagina();
+    });
+    anterior_ = barra->addAction(QStringLiteral("Anterior"), this, [this] {
+        navegacao_.anterior();
+        mostraPagina();
+    });
+    proxima_ = barra->addAction(QStringLiteral("Próxima"), this, [this] {
+        navegacao_.proxima();
+        mostraPagina();
+    });
+    barra->addAction(QStringLiteral("Última"), this, [this] {
+        navegacao_.ultima();
+        mostraPagina();
+    });
     rotulo_ = new QLabel(barra);
     barra->addWidget(rotulo_);
     barra->addSeparator();
-    barra->addAction(QStringLiteral("Reduzir"), this, [this] { navegacao_.afasta(); mostraPagina(); });
-    barra->addAction(QStringLiteral("Ampliar"), this, [this] { navegacao_.aproxima(); mostraPagina(); });
+    barra->addAction(QStringLiteral("Reduzir"), this, [this] {
+        navegacao_.afasta();
+        mostraPagina();
+    });
+    barra->addAction(QStringLiteral("Ampliar"), this, [this] {
+        navegacao_.aproxima();
+        mostraPagina();
+    });
     barra->addSeparator();
     barra->addAction(QStringLiteral("Imprimir..."), this, [this] { imprime(); });
     barra->addAction(QStringLiteral("Salvar PDF..."), this, [this] { salvaPdf(); });
@@ -88,4 +106,4 @@ void VisualizacaoJanela::mostra(Relatorio& relatorio, const MetadadosPdf& metada
     janela.exec();
 }
 
-}  // namespace qarn::report
+} // namespace qarn::report

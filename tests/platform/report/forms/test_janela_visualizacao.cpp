@@ -35,7 +35,7 @@ QAction* acao(QWidget& janela, const QString& texto)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(JanelaVisualizacao, WalksThePagesOfTheDisplayList)
 {
