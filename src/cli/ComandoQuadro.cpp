@@ -3,19 +3,23 @@
 #include "data/BaseDados.h"
 #include "data/FormatosBr.h"
 #include "statements/ExportaQuadro.h"
-#include "statements/GeracaoQuadros.h"
+#include "reports/ModuloQuadroSaude.h"
+#include "reports/PlanilhaQuadro.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace qarn::cli {
 
 namespace {
 
-using dataset::ClientDataSet;
 using statements::TabelasGeradas;
+
+constexpr std::array<const char*, 4> kSaidas{"json", "csv", "pdf", "xlsx"};
 
 QDate dataDaOpcao(const QCommandLineParser& p, const QString& opcao)
 {
@@ -57,37 +61,17 @@ QString arquivoDaParte(const QString& arquivo, const QString& tabela, bool varia
     return base + sufixo + (info.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + info.completeSuffix());
 }
 
-// The statement tables of one printing, as the report modules hold them.
-struct Tabelas {
-    ClientDataSet q1, q2, q3, q5a, q5b, q5c;
-
-    TabelasGeradas doQuadro(int n)
-    {
-        switch (n) {
-        case 1:
-            return {{QStringLiteral("Q1"), &q1}};
-        case 2:
-            return {{QStringLiteral("Q2"), &q2}};
-        case 3:
-            return {{QStringLiteral("Q3"), &q3}};
-        default:
-            return {{QStringLiteral("Q5A"), &q5a}, {QStringLiteral("Q5B"), &q5b}, {QStringLiteral("Q5C"), &q5c}};
-        }
-    }
-};
-
-statements::Geracao gera(int n, db::Connection& conexao, const QDate& fim, int unidade, bool novoLayout, Tabelas& t)
+// The tables of the printed statement, named as the JSON and CSV exports name them.
+TabelasGeradas tabelasDoQuadro(int n, reports::ModuloQuadroSaude& relatorio)
 {
-    switch (n) {
-    case 1:
-        return statements::geraQuadro1(conexao, fim, unidade, novoLayout, t.q1);
-    case 2:
-        return statements::geraQuadro2(conexao, fim, unidade, t.q2);
-    case 3:
-        return statements::geraQuadro3(conexao, fim, unidade, t.q3);
-    default:
-        return statements::geraQuadro5(conexao, fim, unidade, t.q5a, t.q5b, t.q5c);
-    }
+    const std::vector<reports::FolhaPlanilha> folhas = relatorio.folhas();
+    if (folhas.size() == 1)
+        return {{QStringLiteral("Q%1").arg(n), folhas.front().tabela}};
+    TabelasGeradas t;
+    const QString partes = QStringLiteral("ABC");
+    for (size_t i = 0; i < folhas.size(); ++i)
+        t.emplace_back(QStringLiteral("Q%1%2").arg(n).arg(partes[qsizetype(i)]), folhas[i].tabela);
+    return t;
 }
 
 int executar(const QCommandLineParser& p)
@@ -104,22 +88,27 @@ int executar(const QCommandLineParser& p)
 
     data::verificarBibliotecaCliente();
     data::Tdm modulo;
-    // Like a report module, the statement runs on a connection of its own to the same database.
-    db::Connection conexao;
-    conexao.open(modulo.Conexao.params());
-    auto tabelas = std::make_unique<Tabelas>();
-    const statements::Geracao g = gera(n, conexao, fim, unidade, p.isSet(QStringLiteral("novo-layout")), *tabelas);
-    if (!g.gerado) {
-        err() << g.motivo << Qt::endl;
+    // The statement's report module prints it without showing it, on a connection of its own.
+    const std::unique_ptr<reports::ModuloQuadroSaude> relatorio =
+        reports::criaModuloQuadro(n, modulo.Conexao.params().database);
+    relatorio->grUnidIndex = unidade;
+    if (!relatorio->imprime(data::formataData(inicio), data::formataData(fim), inicio, fim, false,
+                            p.isSet(QStringLiteral("novo-layout")))) {
+        err() << relatorio->motivoRecusa() << Qt::endl;
         return Recusado;
     }
-    const TabelasGeradas geradas = tabelas->doQuadro(n);
+    const TabelasGeradas geradas = tabelasDoQuadro(n, *relatorio);
     if (p.isSet(QStringLiteral("json")))
         grava(p.value(QStringLiteral("json")), statements::quadroEmJson(n, geradas));
     if (p.isSet(QStringLiteral("csv")))
         for (const auto& [nome, tabela] : geradas)
             grava(arquivoDaParte(p.value(QStringLiteral("csv")), nome, geradas.size() > 1), statements::tabelaEmCsv(*tabela));
-    if (!p.isSet(QStringLiteral("json")) && !p.isSet(QStringLiteral("csv"))) {
+    if (p.isSet(QStringLiteral("pdf")))
+        relatorio->gravaPdf(p.value(QStringLiteral("pdf")));
+    if (p.isSet(QStringLiteral("xlsx")))
+        reports::gravaPlanilha(p.value(QStringLiteral("xlsx")), relatorio->folhas());
+    const bool gravouArquivo = std::any_of(kSaidas.begin(), kSaidas.end(), [&](const char* s) { return p.isSet(QLatin1String(s)); });
+    if (!gravouArquivo) {
         out() << modulo.CADCLI->CLNT1() << " - Quadro " << n << '\n'
               << "Período: " << data::formataData(inicio) << "  até  " << data::formataData(fim) << "    "
               << (unidade ? "R$ 1000" : "R$ 1") << "\n\n";
@@ -138,10 +127,10 @@ Comando comandoQuadro()
             QStringLiteral("gera um demonstrativo (1, 2, 3 ou 5) até uma data"),
             QStringLiteral(
                 "Uso: saude quadro N --instalacao DIR --fim DD/MM/AAAA [--inicio DD/MM/AAAA] [--milhares]\n"
-                "                   [--novo-layout] [--json ARQUIVO] [--csv ARQUIVO]\n"
+                "                   [--novo-layout] [--json ARQUIVO] [--csv ARQUIVO] [--pdf ARQUIVO] [--xlsx ARQUIVO]\n"
                 "Gera o demonstrativo N (1, 2, 3 ou 5) com os lançamentos até a data final e o mostra, ou o grava\n"
-                "em JSON e/ou CSV. Os demonstrativos 2, 3 e 5 são recusados (código de saída 3) quando o diário\n"
-                "não chega ao mês da data final.\n\n"
+                "em JSON, CSV, PDF e/ou XLSX. Os demonstrativos 2, 3 e 5 são recusados (código de saída 3, com o\n"
+                "motivo) quando o diário não chega ao mês da data final.\n\n"
                 "  --instalacao DIR    pasta que contém o QARN.INI\n"
                 "  --fim DD/MM/AAAA    data final do período\n"
                 "  --inicio DD/MM/AAAA data inicial (só para a linha do período; padrão 01/01 do ano)\n"
@@ -149,7 +138,9 @@ Comando comandoQuadro()
                 "  --novo-layout       demonstrativo 1 com os códigos de receita do novo leiaute\n"
                 "  --json ARQUIVO      grava {\"quadro\": N, \"tabelas\": {...}}\n"
                 "  --csv ARQUIVO       grava as linhas para planilha (';' e vírgula decimal); o demonstrativo 5\n"
-                "                      grava três arquivos, com os sufixos _A, _B e _C\n"),
+                "                      grava três arquivos, com os sufixos _A, _B e _C\n"
+                "  --pdf ARQUIVO       grava o demonstrativo impresso (A4 paisagem, PDF/A-1b)\n"
+                "  --xlsx ARQUIVO      grava as tabelas do demonstrativo em planilha, uma folha por tabela\n"),
             [](QCommandLineParser& p) {
                 p.addPositionalArgument(QStringLiteral("N"), QStringLiteral("demonstrativo"));
                 p.addOption({QStringLiteral("instalacao"), QStringLiteral("pasta"), QStringLiteral("DIR")});
@@ -159,6 +150,8 @@ Comando comandoQuadro()
                 p.addOption({QStringLiteral("novo-layout"), QStringLiteral("novo leiaute")});
                 p.addOption({QStringLiteral("json"), QStringLiteral("arquivo JSON"), QStringLiteral("ARQUIVO")});
                 p.addOption({QStringLiteral("csv"), QStringLiteral("arquivo CSV"), QStringLiteral("ARQUIVO")});
+                p.addOption({QStringLiteral("pdf"), QStringLiteral("arquivo PDF"), QStringLiteral("ARQUIVO")});
+                p.addOption({QStringLiteral("xlsx"), QStringLiteral("arquivo XLSX"), QStringLiteral("ARQUIVO")});
             },
             executar};
 }

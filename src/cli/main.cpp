@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Interface.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <vector>
 
 using namespace qarn::cli;
@@ -67,7 +67,10 @@ int executarComando(const Comando& comando, const QStringList& argumentos)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Statements are drawn to PDF, which needs fonts but no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("saude"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QARN_VERSION));
     QStringList args = QCoreApplication::arguments().mid(1);

@@ -19,11 +19,18 @@ public:
     }
     void erro(const QString& texto) override { erros << texto; }
     void cursorEspera(bool ligado) override { cursor += ligado ? 1 : -1; }
+    void janelaAguarde(bool visivel) override
+    {
+        aguarde += visivel ? 1 : -1;
+        aguardeMostrada = aguardeMostrada || visivel;
+    }
 
     QStringList mensagens;
     QStringList titulos;
     QStringList erros;
     int cursor = 0;
+    int aguarde = 0;  // wait windows open
+    bool aguardeMostrada = false;
 };
 
 }  // namespace qarn::test

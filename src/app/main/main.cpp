@@ -1,4 +1,5 @@
 #include "data/BaseDados.h"
+#include "platform/report/forms/JanelaVisualizacao.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/qt/MessageBoxes.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QARN_VERSION));
     qarn::ui::MessageBoxes caixas;
     qarn::ui::instalar(&caixas);
+    qarn::report::VisualizacaoJanela visualizacao;
+    qarn::report::instalaVisualizacao(&visualizacao);
 
     std::unique_ptr<qarn::data::Tdm> dm;
     try {

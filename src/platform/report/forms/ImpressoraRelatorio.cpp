@@ -1,0 +1,37 @@
+#include "platform/report/forms/ImpressoraRelatorio.h"
+
+#include "platform/report/Renderizador.h"
+
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace qarn::report {
+
+void imprimePaginas(const std::vector<Pagina>& paginas, QPrinter& impressora)
+{
+    if (paginas.empty())
+        return;
+    const QSizeF tamanho = paginas.front().tamanho;
+    const bool deitada = tamanho.width() > tamanho.height();
+    impressora.setFullPage(true);
+    impressora.setPageLayout(QPageLayout(QPageSize(deitada ? tamanho.transposed() : tamanho, QPageSize::Millimeter),
+                                         deitada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    const QPageRanges intervalo = impressora.pageRanges();
+    QPainter pintor;
+    bool primeira = true;
+    for (const Pagina& p : paginas) {
+        if (!intervalo.isEmpty() && !intervalo.contains(p.numero))
+            continue;
+        if (primeira ? !pintor.begin(&impressora) : !impressora.newPage())
+            return;
+        primeira = false;
+        desenhaPagina(pintor, p, impressora.resolution());
+    }
+    if (!primeira)
+        pintor.end();
+}
+
+} // namespace qarn::report

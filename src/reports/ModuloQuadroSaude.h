@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/report/ListaExibicao.h"
+#include "platform/report/Modelo.h"
+#include "platform/report/Renderizador.h"
+#include "reports/PlanilhaQuadro.h"
+#include "statements/GeracaoQuadros.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qarn::reports {
+
+// What the four statement report modules share: their own connection to the year's database, the
+// unit chosen in the statement window, the printed layout loaded from its template, the common
+// page header (client record and logo of the main data module), and the printing half of Imprime.
+class ModuloQuadroSaude : public QObject {
+    Q_OBJECT
+
+public:
+    ~ModuloQuadroSaude() override;
+
+    // 0 = "R$1", 1 = "R$1000"; set by the statement window before each print.
+    int grUnidIndex = 0;
+    // The printed layout; its items are found by name (ppPeriodo, RegionAssinatura, ppLabelVersao …).
+    report::Relatorio* Relatorio = nullptr;
+
+    virtual int numeroQuadro() const = 0;
+    // Imprime with the arguments every statement takes; `novoLayout` matters to statement 1 only.
+    virtual bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
+                         const QDate& dataFimDate, bool imprimir, bool novoLayout) = 0;
+    // The statement tables with the column headings of the printed layout.
+    virtual std::vector<FolhaPlanilha> folhas() = 0;
+
+    // Why the last Imprime returned false (the journal does not reach the end date); empty after
+    // a print that went through.
+    const QString& motivoRecusa() const { return motivoRecusa_; }
+
+    // The report laid out as it stands after Imprime, as a display list or as a PDF/A file.
+    std::vector<report::Pagina> paginas();
+    int gravaPdf(const QString& arquivo);
+    report::MetadadosPdf metadadosPdf() const;
+
+protected:
+    // `modelo`: the resource path of the statement's layout template.
+    ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo);
+
+    // The module's own connection, opened by the first statement of the first print.
+    db::Connection& conexao();
+
+    report::Banda* banda(const QString& nome) const;
+    report::ItemRelatorio* item(const QString& nome) const;
+
+    // Runs the generation under the wait window, closed on every way out.
+    statements::Geracao gera(const std::function<statements::Geracao()>& geracao);
+    void definePeriodo(const QString& dataIniText, const QString& dataFimText);
+    // Page header, signatures and, when asked, the preview: the end of every print that was not declined.
+    void assinaEMostra(bool imprimir);
+    bool recusa(const statements::Geracao& g);
+
+private:
+    void RelatorioBeforePrint();
+    void preencheCabecalho();
+
+    QString strConn_;
+    db::Connection _Conn;
+    QString motivoRecusa_;
+};
+
+// The report module of statement 1, 2, 3 or 5, without an owner; null for another number.
+std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn);
+
+} // namespace qarn::reports

@@ -1,0 +1,43 @@
+#include "reports/uDm_QuadroSaude1_2021.h"
+
+namespace qarn::reports {
+
+TdmQuadroSaude1_2021::TdmQuadroSaude1_2021(QObject* AOwner, const QString& strConn)
+    : ModuloQuadroSaude(AOwner, strConn, QStringLiteral(":/layouts/QuadroSaude1_2021.json"))
+{
+    Relatorio->ligaDados(QStringLiteral("ppDados"), &cdsQ1);
+    banda(QStringLiteral("ppDetailBand1"))->BeforePrint = [this] { ppDetailBand1BeforePrint(); };
+}
+
+bool TdmQuadroSaude1_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
+                                   const QDate& dataFimDate, bool imprimir, bool NovoLayout)
+{
+    const statements::Geracao g =
+        gera([&] { return statements::geraQuadro1(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ1); });
+    if (recusa(g))
+        return false;
+    definePeriodo(dataIniText, dataFimText);
+    assinaEMostra(imprimir);
+    return true;
+}
+
+// Lines whose label starts with ten blanks are the detail lines, in regular type; the others are
+// titles and totals, in bold.
+void TdmQuadroSaude1_2021::ppDetailBand1BeforePrint()
+{
+    const bool negrito = !Relatorio->valor(QStringLiteral("TITULO")).toString().left(10).trimmed().isEmpty();
+    for (const char* nome : {"ppTITULO", "ppPREV_INICIAL", "ppPREV_ATUAL", "ppACUMULADO"})
+        item(QString::fromLatin1(nome))->fonte.negrito = negrito;
+}
+
+std::vector<FolhaPlanilha> TdmQuadroSaude1_2021::folhas()
+{
+    return {{QStringLiteral("Quadro 1"),
+             &cdsQ1,
+             {{QStringLiteral("TITULO"), QStringLiteral("Discriminação")},
+              {QStringLiteral("PREV_INICIAL"), QStringLiteral("Previsão Inicial do Exercício")},
+              {QStringLiteral("PREV_ATUAL"), QStringLiteral("Previsão Atualizada do Exercício")},
+              {QStringLiteral("ACUMULADO"), QStringLiteral("Arrecadação até o Período")}}}};
+}
+
+} // namespace qarn::reports

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/dataset/ClientDataSet.h"
+#include "reports/ModuloQuadroSaude.h"
+
+namespace qarn::reports {
+
+// Report module of statement 1, "Anexo I": tax revenues, the base of the health minimum.
+class TdmQuadroSaude1_2021 : public ModuloQuadroSaude {
+    Q_OBJECT
+
+public:
+    TdmQuadroSaude1_2021(QObject* AOwner, const QString& strConn);
+
+    dataset::ClientDataSet cdsQ1; // pipeline ppDados
+
+    // Generates statement 1 up to `dataFimDate` and prints it; always true (statement 1 has no
+    // journal check).
+    bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
+                 const QDate& dataFimDate, bool imprimir, bool NovoLayout);
+
+    int numeroQuadro() const override { return 1; }
+    bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
+                 const QDate& dataFimDate, bool imprimir, bool novoLayout) override
+    {
+        return Imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir, novoLayout);
+    }
+    std::vector<FolhaPlanilha> folhas() override;
+
+private:
+    void ppDetailBand1BeforePrint();
+};
+
+} // namespace qarn::reports

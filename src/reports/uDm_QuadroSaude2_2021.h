@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/dataset/ClientDataSet.h"
+#include "reports/ModuloQuadroSaude.h"
+
+namespace qarn::reports {
+
+// Report module of statement 2, "Anexo II": revenues earmarked for health.
+class TdmQuadroSaude2_2021 : public ModuloQuadroSaude {
+    Q_OBJECT
+
+public:
+    TdmQuadroSaude2_2021(QObject* AOwner, const QString& strConn);
+
+    dataset::ClientDataSet cdsQ2; // pipeline ppDados
+
+    // False, with motivoRecusa() saying why, when the journal does not reach the end month.
+    bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
+                 const QDate& dataFimDate, bool imprimir);
+
+    int numeroQuadro() const override { return 2; }
+    bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
+                 const QDate& dataFimDate, bool imprimir, bool) override
+    {
+        return Imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir);
+    }
+    std::vector<FolhaPlanilha> folhas() override;
+
+private:
+    void ppGroupHeaderBand1BeforePrint();
+};
+
+} // namespace qarn::reports

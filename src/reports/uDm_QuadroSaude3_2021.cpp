@@ -1,0 +1,53 @@
+#include "reports/uDm_QuadroSaude3_2021.h"
+
+namespace qarn::reports {
+
+TdmQuadroSaude3_2021::TdmQuadroSaude3_2021(QObject* AOwner, const QString& strConn)
+    : ModuloQuadroSaude(AOwner, strConn, QStringLiteral(":/layouts/QuadroSaude3_2021.json"))
+{
+    Relatorio->ligaDados(QStringLiteral("ppDados"), &cdsQ3);
+    banda(QStringLiteral("ppDetailBand1"))->BeforePrint = [this] { ppDetailBand1BeforePrint(); };
+}
+
+bool TdmQuadroSaude3_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
+                                   const QDate& dataFimDate, bool imprimir)
+{
+    const statements::Geracao g =
+        gera([&] { return statements::geraQuadro3(conexao(), dataFimDate, grUnidIndex, cdsQ3); });
+    if (recusa(g))
+        return false;
+    definePeriodo(dataIniText, dataFimText);
+    assinaEMostra(imprimir);
+    return true;
+}
+
+// Consecutive lines alternate between shaded and plain.
+void TdmQuadroSaude3_2021::ppDetailBand1BeforePrint()
+{
+    report::ItemRelatorio* faixa = item(QStringLiteral("ppShape1"));
+    faixa->setVisivel(!faixa->visivel());
+}
+
+std::vector<FolhaPlanilha> TdmQuadroSaude3_2021::folhas()
+{
+    return {{QStringLiteral("Quadro 3"),
+             &cdsQ3,
+             {{QStringLiteral("TITULO"), QStringLiteral("Seção")},
+              {QStringLiteral("FUNCAO"), QStringLiteral("Função")},
+              {QStringLiteral("SUBFUNCAO"), QStringLiteral("Sub Função")},
+              {QStringLiteral("FUNCAONOME"), QStringLiteral("Descrição da Subfunção")},
+              {QStringLiteral("FONGRUPO"), QStringLiteral("Fonte Recurso")},
+              {QStringLiteral("FONGRUPODESC"), QStringLiteral("Descrição da Fonte")},
+              {QStringLiteral("VINGRUPO"), QStringLiteral("Aplic. (Grupo)")},
+              {QStringLiteral("VINCODIGO"), QStringLiteral("Aplic. Cód.")},
+              {QStringLiteral("VINCODIGONOME"), QStringLiteral("Descrição da Aplicação")},
+              {QStringLiteral("CATEC"), QStringLiteral("Classificação Econômica")},
+              {QStringLiteral("NOME"), QStringLiteral("Descrição da Classificação")},
+              {QStringLiteral("INICIAL"), QStringLiteral("Dotação Inicial")},
+              {QStringLiteral("ATUALIZADO"), QStringLiteral("Dotação Atualizada")},
+              {QStringLiteral("EMPENHADO"), QStringLiteral("Despesa Empenhada")},
+              {QStringLiteral("LIQUIDADO"), QStringLiteral("Despesa Liquidada")},
+              {QStringLiteral("PAGO"), QStringLiteral("Despesa Paga")}}}};
+}
+
+} // namespace qarn::reports
