@@ -14,6 +14,8 @@ public:
         if (!QGuiApplication::instance())
             app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
+    // Destroyed while Qt is still whole; at process exit its own statics are already gone.
+    void TearDown() override { app_.reset(); }
 
 private:
     int argc_ = 1;
