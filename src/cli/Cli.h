@@ -46,6 +46,7 @@ void usarInstalacao(const QString& pasta);
 Comando comandoDemo();
 Comando comandoResumo();
 Comando comandoQuadro();
-Comando comandoDemo();
+Comando comandoPacote();
+Comando comandoArquivos();
 
 }  // namespace qarn::cli

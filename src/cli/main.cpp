@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoDemo(), comandoResumo(), comandoQuadro()};
+    return {comandoDemo(), comandoResumo(), comandoQuadro(), comandoPacote(), comandoArquivos()};
 }
 
 QString ajudaGeral()
