@@ -13,8 +13,8 @@ class QPushButton;
 namespace qarn::reports {
 
 // The signature definition window: a view over TFDefineAssinaLogica.
+// No signals or slots of its own (lambdas connect the widgets), so no meta-object is needed.
 class TFDefineAssina : public QDialog {
-    Q_OBJECT
 public:
     explicit TFDefineAssina(data::Tdm& modulo, QWidget* parent = nullptr);
     ~TFDefineAssina() override;
