@@ -47,7 +47,7 @@ Comando comandoDemo();
 Comando comandoConsulta();
 Comando comandoResumo();
 Comando comandoQuadro();
-Comando comandoDemo();
-Comando comandoConsulta();
+Comando comandoPacote();
+Comando comandoArquivos();
 
 }  // namespace qarn::cli

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoDemo(), comandoResumo(), comandoQuadro(), comandoConsulta()};
+    return {comandoDemo(), comandoResumo(), comandoQuadro(), comandoConsulta(), comandoPacote(), comandoArquivos()};
 }
 
 QString ajudaGeral()

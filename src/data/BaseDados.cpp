@@ -1,6 +1,7 @@
 #include "data/BaseDados.h"
 
 #include "data/Caminhos.h"
+#include "data/TabelaAssinatura.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Interface.h"
@@ -88,6 +89,8 @@ Tdm::Tdm()
     try {
         Conexao.open(ConexaoBeforeConnect());
         CADCLI = std::make_unique<TCadCli>(Conexao, -1);
+        arquivos_ = std::make_unique<TArquivosBanco>(Conexao);
+        defineCamposAssinatura(CdsAssinatura);
         tomarSessao();
     } catch (...) {
         dm = nullptr;
@@ -97,6 +100,7 @@ Tdm::Tdm()
 
 Tdm::~Tdm()
 {
+    arquivos_.reset();
     CADCLI.reset();
     Conexao.close();
     if (dm == this)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/ArquivosBanco.h"
 #include "data/ClasseCadCli.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -47,6 +49,14 @@ public:
     db::Connection Conexao;
     db::Connection ConexaoAnt;  // declared for the suite; never opened by this program
     std::unique_ptr<TCadCli> CADCLI;
+    // The signature table the signature definition window works on.
+    dataset::ClientDataSet CdsAssinatura;
+
+    // Stored files of table XMLFORFILES on Conexao (see TArquivosBanco).
+    void SAVE_XML_DB(dataset::ClientDataSet& CDS, const QString& ARQUIVO);
+    void LOAD_XML_DB(dataset::ClientDataSet& CDS, const QString& ARQUIVO);
+    bool XML_DB_EXISTE(const QString& ARQUIVO);
+    TArquivosBanco& arquivos() { return *arquivos_; }
 
     bool TestaBase(const QString& arquivo, const QString& codigo);
     // What the previous-year connection would open.
@@ -61,6 +71,7 @@ private:
     db::ConnectionParams ConexaoBeforeConnect();
     void tomarSessao();
 
+    std::unique_ptr<TArquivosBanco> arquivos_;
     bool baseEmUso_ = false;  // the last test failed because another engine holds the file
 };
 

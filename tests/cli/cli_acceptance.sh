@@ -68,6 +68,21 @@ contains err "A função deve ser um número"
 expect 0 "consulta em CSV" -- "$saude" consulta --instalacao "$demo" --vingrupo 31 --csv "$work/consulta.csv"
 grep -q '^TOTAL;' "$work/consulta.csv" || fail "CSV da consulta sem total"
 
+# pacote: a plain-form packet (Windows-1252 text) with a pending change log prints its current rows
+printf '<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ID" fieldtype="i4"/><FIELD attrname="NOME" fieldtype="string" WIDTH="60"/></FIELDS><PARAMS CHANGE_LOG="3 1 8 4 0 4 2 0 2"/></METADATA><ROWDATA><ROW RowState="1" ID="1" NOME="Ana"/><ROW RowState="2" ID="2" NOME="Bruno"/><ROW RowState="8" ID="1" NOME="Ana Concei\xe7\xe3o"/><ROW RowState="4" ID="3"/></ROWDATA></DATAPACKET>' >"$work/p.xml"
+esperado='{"campos":[{"nome":"ID","tipo":"inteiro","tamanho":0},{"nome":"NOME","tipo":"texto","tamanho":60}],"linhas":[{"ID":1,"NOME":"Ana Conceição"},{"ID":3,"NOME":null}]}'
+expect 0 "pacote" -- "$saude" pacote "$work/p.xml"
+[[ $(cat "$work/out") == "$esperado" ]] || fail "pacote: $(cat "$work/out")"
+head -c 100 "$work/p.xml" >"$work/cortado.xml"
+expect 1 "pacote truncado" -- "$saude" pacote "$work/cortado.xml"
+
+# arquivos: import, list and export on the demo installation
+expect 0 "importar arquivo" -- "$saude" arquivos --instalacao "$demo" --importar "$work/p.xml"
+expect 0 "listar arquivos" -- "$saude" arquivos --instalacao "$demo"
+grep -qP '^P\.XML\t' "$work/out" || fail "arquivos não lista o arquivo importado: $(cat "$work/out")"
+expect 0 "exportar arquivo" -- "$saude" arquivos --instalacao "$demo" --exportar p.Xml "$work/saida.xml"
+cmp -s "$work/p.xml" "$work/saida.xml" || fail "o arquivo exportado difere do importado"
+
 semBase=$work/sem-base
 mkdir -p "$semBase"
 printf '[QARN]\r\nAno=2023\r\nCaminho_Base_Dados=%s/dados/\r\n' "$semBase" >"$semBase/QARN.INI"

@@ -88,6 +88,7 @@ void ClientDataSet::createDataSet()
     compileFilter();
     resolveIndex();
     records_.clear();
+    deleted_.clear();
     view_.clear();
     dropLocateCaches();
     created_ = true;
@@ -179,6 +180,7 @@ void ClientDataSet::deleteRecord()
     cancel();
     requireCurrent();
     const int pos = view_[size_t(cursor_)];
+    logDeletion(records_[size_t(pos)]);
     records_.erase(records_.begin() + pos);
     view_.erase(view_.begin() + cursor_);
     for (int& p : view_) {
@@ -194,15 +196,144 @@ void ClientDataSet::emptyDataSet()
     requireActive();
     cancel();
     records_.clear();
+    deleted_.clear();
     view_.clear();
     dropLocateCaches();
     cursor_ = 0;
     eof_ = true;
 }
 
+// ---- change log ----
+
+int ClientDataSet::changeCount() const
+{
+    const auto changed = std::count_if(records_.begin(), records_.end(),
+                                       [](const Record& r) { return r.change != RowChange::None; });
+    return int(changed) + int(deleted_.size());
+}
+
+std::vector<LoggedRow> ClientDataSet::changes() const
+{
+    std::vector<LoggedRow> rows;
+    for (const Record& r : records_) {
+        if (r.change != RowChange::None)
+            rows.push_back({r.values, r.original, r.change});
+    }
+    for (const QVector<QVariant>& values : deleted_)
+        rows.push_back({values, values, RowChange::Deleted});
+    return rows;
+}
+
+void ClientDataSet::mergeChangeLog()
+{
+    checkBrowseMode();
+    for (Record& r : records_) {
+        r.change = RowChange::None;
+        r.original.clear();
+    }
+    deleted_.clear();
+}
+
+void ClientDataSet::logDeletion(const Record& record)
+{
+    if (!logChanges_ || record.change == RowChange::Inserted)
+        return;
+    deleted_.push_back(record.change == RowChange::Modified ? record.original : record.values);
+}
+
+// ---- data packets ----
+
+QByteArray ClientDataSet::saveToXml()
+{
+    if (!created_)
+        throw DataSetError(QStringLiteral("O conjunto de dados ainda não foi criado"));
+    checkBrowseMode();
+    DataPacket packet{defs_, {}};
+    packet.rows.reserve(records_.size() + deleted_.size());
+    for (const Record& r : records_)
+        packet.rows.push_back({r.values, r.original, r.change});
+    for (const QVector<QVariant>& values : deleted_)
+        packet.rows.push_back({values, values, RowChange::Deleted});
+    return writeDataPacket(packet);
+}
+
+namespace {
+
+// For each field of `defs`, the position of the packet field that feeds it.
+QVector<int> matchPacketFields(const QVector<FieldDef>& defs, const QVector<FieldDef>& packetFields)
+{
+    QVector<int> source;
+    for (const FieldDef& def : defs) {
+        const int at = findField(packetFields, def.name);
+        if (at < 0)
+            throw DataSetError(QStringLiteral("O pacote de dados não tem o campo %1").arg(def.name));
+        if (packetFields[at].type != def.type)
+            throw DataSetError(QStringLiteral("O campo %1 do pacote de dados é do tipo %2; esperado %3")
+                                   .arg(def.name, fieldTypeName(packetFields[at].type), fieldTypeName(def.type)));
+        source.push_back(at);
+    }
+    return source;
+}
+
+QVector<QVariant> pickValues(const QVector<FieldDef>& defs, const QVector<int>& source, const QVector<QVariant>& row)
+{
+    if (row.isEmpty())
+        return {};
+    QVector<QVariant> values;
+    values.reserve(defs.size());
+    for (qsizetype i = 0; i < defs.size(); ++i)
+        values.push_back(toFieldValue(defs[i], row[source[i]]));
+    return values;
+}
+
+}  // namespace
+
+void ClientDataSet::loadFromXml(const QByteArray& bytes)
+{
+    const DataPacket packet = readDataPacket(bytes);
+    QVector<FieldDef> defs = hasFieldDefs() ? defs_ : packet.fields;
+    const QVector<int> source = matchPacketFields(defs, packet.fields);
+    std::vector<Record> records;
+    std::vector<QVector<QVariant>> deleted;
+    quint64 id = nextId_;
+    for (const LoggedRow& row : packet.rows) {
+        if (row.change == RowChange::Deleted)
+            deleted.push_back(pickValues(defs, source, row.original));
+        else
+            records.push_back({id++, pickValues(defs, source, row.values), row.change,
+                               pickValues(defs, source, row.original)});
+    }
+
+    cancel();
+    const QVector<FieldDef> oldDefs = defs_;
+    try {
+        setDefinitions(std::move(defs));
+        compileFilter();
+        resolveIndex();
+    } catch (...) {
+        setDefinitions(oldDefs);
+        throw;
+    }
+    close();
+    records_ = std::move(records);
+    deleted_ = std::move(deleted);
+    nextId_ = id;
+    created_ = true;
+    open();
+}
+
+void ClientDataSet::setDefinitions(QVector<FieldDef> defs)
+{
+    defs_ = std::move(defs);
+    fieldByName_.clear();
+    for (qsizetype i = 0; i < defs_.size(); ++i)
+        fieldByName_.insert(defs_[i].name, int(i));
+    locateCaches_.clear();  // their field positions belong to the old definitions
+}
+
 void ClientDataSet::postInsert()
 {
-    records_.push_back({nextId_++, std::move(buffer_)});
+    records_.push_back({nextId_++, std::move(buffer_), logChanges_ ? RowChange::Inserted : RowChange::None, {}});
     const int pos = int(records_.size()) - 1;
     if (!visible(records_.back())) {
         eof_ = view_.empty();
@@ -219,6 +350,11 @@ void ClientDataSet::postEdit()
     std::vector<bool> changed(size_t(defs_.size()));
     for (qsizetype i = 0; i < defs_.size(); ++i)
         changed[size_t(i)] = !sameValue(record.values[i], buffer_[i]);
+    const bool anyFieldChanged = std::find(changed.begin(), changed.end(), true) != changed.end();
+    if (logChanges_ && record.change == RowChange::None && anyFieldChanged) {
+        record.original = std::move(record.values);
+        record.change = RowChange::Modified;
+    }
     record.values = std::move(buffer_);
 
     if (!visible(record)) {

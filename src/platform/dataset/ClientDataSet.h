@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FieldDef.h"
 #include "platform/dataset/FilterExpression.h"
@@ -27,6 +28,11 @@ namespace qarn::dataset {
 // Locate answers from a hash of the key fields, built on the first locate with a given field list and
 // kept up to date by append; edits of key or index fields, deletes, index and filter changes drop it.
 // Its answer is always the first match in the current order, as a scan would find.
+//
+// While changes are logged (the default) each row remembers whether it was inserted or modified
+// since the table was created, loaded or merged, a modified row keeps its values from before the
+// first edit, and deleted rows are kept aside with those values: a provider applies that log to a
+// database table, and a data packet carries it. mergeChangeLog makes the current rows the base.
 class ClientDataSet {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -60,7 +66,25 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Drops every row and, with them, the pending change log.
     void emptyDataSet();
+
+    void setLogChanges(bool on) { logChanges_ = on; }
+    bool logChanges() const { return logChanges_; }
+    // Rows inserted, modified or deleted since the last merge.
+    int changeCount() const;
+    // The pending changes: inserted and modified rows in append order, then deleted rows.
+    std::vector<LoggedRow> changes() const;
+    void mergeChangeLog();
+
+    // The whole table, pending changes included, as an XML data packet (UTF-8 form). A pending
+    // append or edit is posted first.
+    QByteArray saveToXml();
+    // Replaces the rows (and their change log) with those of a packet and opens the table at its
+    // first row. A table with field definitions keeps them and takes each field from the packet
+    // field of the same name and type; a table without any takes the packet's fields. A packet
+    // that cannot be read or does not match raises DataSetError and leaves the table as it was.
+    void loadFromXml(const QByteArray& packet);
 
     // Values of the current row (of the pending row while appending or editing); Null when the
     // table has no visible row.
@@ -97,6 +121,8 @@ private:
     struct Record {
         quint64 id = 0;
         QVector<QVariant> values;
+        RowChange change = RowChange::None;
+        QVector<QVariant> original;  // Modified rows: the values before the first edit
     };
     struct LocateCache;
 
@@ -109,6 +135,9 @@ private:
     void checkBrowseMode();
     void compileFilter();
     void resolveIndex();
+
+    void logDeletion(const Record& record);
+    void setDefinitions(QVector<FieldDef> defs);
 
     void postInsert();
     void postEdit();
@@ -140,6 +169,8 @@ private:
     int cursor_ = 0;               // index into view_
     bool eof_ = true;
     quint64 nextId_ = 1;
+    bool logChanges_ = true;
+    std::vector<QVector<QVariant>> deleted_;  // values of deleted rows as they were before any change
 
     QVector<QVariant> buffer_;  // the row being appended or edited
 

@@ -21,6 +21,7 @@ QString fieldTypeName(FieldType type)
     case FieldType::Date: return QStringLiteral("data");
     case FieldType::DateTime: return QStringLiteral("data e hora");
     case FieldType::Blob: return QStringLiteral("binário");
+    case FieldType::Memo: return QStringLiteral("memorando");
     }
     return {};
 }

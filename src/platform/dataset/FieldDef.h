@@ -7,8 +7,8 @@
 namespace qarn::dataset {
 
 // What a field holds. Integer is 32-bit signed, Float an IEEE double, String a text of at most
-// `size` characters (code points), Blob raw bytes.
-enum class FieldType { Integer, String, Float, Boolean, Date, DateTime, Blob };
+// `size` characters (code points), Memo a text of any length, Blob raw bytes.
+enum class FieldType { Integer, String, Float, Boolean, Date, DateTime, Blob, Memo };
 
 struct FieldDef {
     QString name;

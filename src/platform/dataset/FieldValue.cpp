@@ -213,6 +213,7 @@ QVariant toFieldValue(const FieldDef& def, const QVariant& value)
     case FieldType::Date: return orFail(readDate(value), def, value);
     case FieldType::DateTime: return orFail(readDateTime(value), def, value);
     case FieldType::Blob: return orFail(readBytes(value), def, value);
+    case FieldType::Memo: return orFail(readText(value), def, value);
     }
     return {};
 }

@@ -1,0 +1,257 @@
+#include "InstalacaoTeste.h"
+#include "TempDatabase.h"
+
+#include "data/ArquivosBanco.h"
+#include "data/BaseDados.h"
+#include "data/Caminhos.h"
+#include "data/TabelaAssinatura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qarn;
+using data::TArquivosBanco;
+using dataset::ClientDataSet;
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void escreve(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// One signature row for an entity, with accents, an empty text and Null values.
+void assinatura(ClientDataSet& t, const QString& codigo, const QString& nome)
+{
+    t.append();
+    t.setValue(QStringLiteral("COD_EMPRESA"), codigo);
+    t.setValue(QStringLiteral("FAZ_ESQUERDA"), true);
+    t.setValue(QStringLiteral("NOME_ESQUERDA"), nome);
+    t.setValue(QStringLiteral("CARGO_ESQUERDA"), u8("SECRETÁRIO DE FINANÇAS"));
+    t.setValue(QStringLiteral("CPF_ESQUERDA"), QStringLiteral("123.456.789-09"));
+    t.setValue(QStringLiteral("FAZ_CENTRO"), false);
+    t.setValue(QStringLiteral("NOME_CENTRO"), QString(""));
+    t.setValue(QStringLiteral("TIPO_ESQUERDA"), 5);
+    t.setValue(QStringLiteral("TIPO_CENTRO"), 0);
+    t.setValue(QStringLiteral("FAZ_DIREITA"), true);
+    t.post();
+}
+
+QVector<QVector<QVariant>> linhas(ClientDataSet& t)
+{
+    QVector<QVector<QVariant>> rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QVector<QVariant> row;
+        for (int f = 0; f < t.fieldCount(); ++f)
+            row.push_back(t.value(f));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class ArquivosBancoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data::defineCamposAssinatura(tabela);
+        tabela.createDataSet();
+    }
+
+    QString caminho(const QString& nome) const { return pasta.filePath(nome); }
+
+    QStringList guardados()
+    {
+        QStringList nomes;
+        for (const data::ArquivoGuardado& a : arquivos.lista())
+            nomes << a.nome;
+        return nomes;
+    }
+
+    QStringList noDisco() const { return QDir(pasta.path()).entryList(QDir::Files, QDir::Name); }
+
+    test::TempDatabase base;
+    QTemporaryDir pasta;
+    TArquivosBanco arquivos{base.connection()};
+    ClientDataSet tabela;
+};
+
+}  // namespace
+
+TEST(ChaveArquivo, IsTheUpperCasedFileNameAndTheImportedNameKeepsTheGivenOne)
+{
+    struct Case {
+        QString caminho;
+        QString chave;
+        QString importado;
+    };
+    for (const Case& c : {
+             Case{QStringLiteral("C:\\Dados\\Assinatura.xml"), QStringLiteral("ASSINATURA.XML"),
+                  QStringLiteral("C:\\Dados\\_IMPORTADO_Assinatura.xml")},
+             Case{QStringLiteral("assinatura.XML"), QStringLiteral("ASSINATURA.XML"),
+                  QStringLiteral("_IMPORTADO_assinatura.XML")},
+             Case{u8("/srv/dados/ARQ2023/relação.xml"), u8("RELAçãO.XML"), u8("/srv/dados/ARQ2023/_IMPORTADO_relação.xml")},
+         }) {
+        EXPECT_EQ(data::chaveArquivo(c.caminho), c.chave) << c.caminho.toStdString();
+        EXPECT_EQ(data::nomeImportado(c.caminho), c.importado) << c.caminho.toStdString();
+    }
+}
+
+TEST_F(ArquivosBancoTest, SignatureRecordSurvivesSaveAndLoadUnderOneKeyWhateverTheCase)
+{
+    assinatura(tabela, QStringLiteral("0"), u8("JOÃO D'ÁVILA & FILHOS"));
+    assinatura(tabela, QStringLiteral("1"), QString(""));
+    arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("Assinatura.xml")));
+    tabela.edit();
+    tabela.setValue(QStringLiteral("NOME_ESQUERDA"), u8("MARIA CONCEIÇÃO"));
+    tabela.post();
+    arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("ASSINATURA.XML")));
+    const QVector<QVector<QVariant>> salvas = linhas(tabela);
+    EXPECT_EQ(tabela.changeCount(), 0) << "a saved table holds no pending change";
+    EXPECT_EQ(guardados(), QStringList{QStringLiteral("ASSINATURA.XML")});
+
+    ClientDataSet lida;
+    data::defineCamposAssinatura(lida);
+    arquivos.LOAD_XML_DB(lida, QStringLiteral("assinatura.xml"));
+    EXPECT_EQ(linhas(lida), salvas);
+    EXPECT_EQ(lida.changeCount(), 0);
+    EXPECT_TRUE(arquivos.XML_DB_EXISTE(QStringLiteral("C:\\Outra\\assinatura.XML")));
+}
+
+TEST_F(ArquivosBancoTest, EmptyTableStoresNothingAndTouchesNoFile)
+{
+    escreve(caminho(QStringLiteral("ASSINATURA.XML")), "no disco");
+    arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("ASSINATURA.XML")));
+    EXPECT_TRUE(guardados().isEmpty());
+    EXPECT_EQ(noDisco(), QStringList{QStringLiteral("ASSINATURA.XML")});
+}
+
+TEST_F(ArquivosBancoTest, SaveRenamesAFileLyingOnDiskWithoutImportingIt)
+{
+    escreve(caminho(QStringLiteral("Assinatura.xml")), "velho");
+    assinatura(tabela, QStringLiteral("1"), QStringLiteral("ANA"));
+    arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("Assinatura.xml")));
+    EXPECT_EQ(noDisco(), QStringList{QStringLiteral("_IMPORTADO_Assinatura.xml")});
+    EXPECT_TRUE(arquivos.conteudo(QStringLiteral("ASSINATURA.XML"))->startsWith("<?xml"));
+}
+
+TEST_F(ArquivosBancoTest, FileOnDiskIsImportedOnceAndRenamed)
+{
+    ClientDataSet outra;
+    data::defineCamposAssinatura(outra);
+    outra.createDataSet();
+    assinatura(outra, QStringLiteral("2"), u8("JOSÉ"));
+    const QByteArray pacote = outra.saveToXml();
+    escreve(caminho(QStringLiteral("assinatura.xml")), pacote);
+
+    // the name given differs in case from the file's: it is found all the same
+    EXPECT_TRUE(arquivos.XML_DB_EXISTE(caminho(QStringLiteral("Assinatura.XML"))));
+    EXPECT_EQ(noDisco(), QStringList{QStringLiteral("_IMPORTADO_Assinatura.XML")});
+    EXPECT_EQ(arquivos.conteudo(QStringLiteral("assinatura.xml")), pacote);
+
+    arquivos.LOAD_XML_DB(tabela, caminho(QStringLiteral("Assinatura.XML")));
+    EXPECT_EQ(tabela.recordCount(), 1);
+    EXPECT_EQ(tabela.asString(QStringLiteral("NOME_ESQUERDA")), u8("JOSÉ"));
+}
+
+TEST_F(ArquivosBancoTest, FileWhoseRenameFailsStaysAndIsImportedAgain)
+{
+    escreve(caminho(QStringLiteral("_IMPORTADO_ASSINATURA.XML")), "renomeado antes");
+    escreve(caminho(QStringLiteral("ASSINATURA.XML")), "primeiro");
+    EXPECT_TRUE(arquivos.XML_DB_EXISTE(caminho(QStringLiteral("ASSINATURA.XML"))));
+    EXPECT_EQ(noDisco(), (QStringList{QStringLiteral("ASSINATURA.XML"), QStringLiteral("_IMPORTADO_ASSINATURA.XML")}));
+    EXPECT_EQ(arquivos.conteudo(QStringLiteral("ASSINATURA.XML")), QByteArray("primeiro"));
+
+    escreve(caminho(QStringLiteral("ASSINATURA.XML")), "segundo");
+    EXPECT_TRUE(arquivos.XML_DB_EXISTE(caminho(QStringLiteral("ASSINATURA.XML"))));
+    EXPECT_EQ(arquivos.conteudo(QStringLiteral("ASSINATURA.XML")), QByteArray("segundo"));
+    EXPECT_EQ(guardados().size(), 1);
+}
+
+TEST_F(ArquivosBancoTest, NameWithNeitherRowNorFileLeavesTheTableAsItWas)
+{
+    assinatura(tabela, QStringLiteral("3"), QStringLiteral("ANA"));
+    const auto antes = linhas(tabela);
+    EXPECT_FALSE(arquivos.XML_DB_EXISTE(caminho(QStringLiteral("ASSINATURA.XML"))));
+    arquivos.LOAD_XML_DB(tabela, caminho(QStringLiteral("ASSINATURA.XML")));
+    EXPECT_EQ(linhas(tabela), antes);
+    EXPECT_EQ(tabela.changeCount(), 1);
+}
+
+TEST_F(ArquivosBancoTest, DamagedStoredPacketRaisesNamingTheFileAndStaysStored)
+{
+    assinatura(tabela, QStringLiteral("1"), QStringLiteral("ANA"));
+    arquivos.SAVE_XML_DB(tabela, QStringLiteral("ASSINATURA.XML"));
+    const QByteArray inteiro = *arquivos.conteudo(QStringLiteral("ASSINATURA.XML"));
+    for (const QByteArray& estragado : {inteiro.left(inteiro.size() / 2), QByteArray("lixo")}) {
+        arquivos.grava(QStringLiteral("ASSINATURA.XML"), estragado);
+        ClientDataSet lida;
+        data::defineCamposAssinatura(lida);
+        lida.createDataSet();
+        assinatura(lida, QStringLiteral("9"), QStringLiteral("ANTES"));
+        try {
+            arquivos.LOAD_XML_DB(lida, QStringLiteral("ASSINATURA.XML"));
+            ADD_FAILURE() << "loaded a damaged packet";
+        } catch (const data::ErroArquivoBanco& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("ASSINATURA.XML"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Pacote de dados inválido"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(lida.asString(QStringLiteral("NOME_ESQUERDA")), QStringLiteral("ANTES"));
+        EXPECT_EQ(arquivos.conteudo(QStringLiteral("ASSINATURA.XML")), estragado);
+    }
+}
+
+TEST_F(ArquivosBancoTest, WriteTheDatabaseRefusesIsRolledBackAndReported)
+{
+    assinatura(tabela, QStringLiteral("1"), QStringLiteral("ANA"));
+    arquivos.SAVE_XML_DB(tabela, QStringLiteral("ASSINATURA.XML"));
+    const QByteArray guardado = *arquivos.conteudo(QStringLiteral("ASSINATURA.XML"));
+    db::Connection& con = base.connection();
+    con.execute(QStringLiteral("CREATE EXCEPTION E_SOMENTE_LEITURA 'arquivos somente para leitura'"));
+    con.execute(QStringLiteral("CREATE TRIGGER XMLFORFILES_RO FOR XMLFORFILES BEFORE INSERT OR UPDATE AS "
+                               "BEGIN EXCEPTION E_SOMENTE_LEITURA; END"));
+
+    escreve(caminho(QStringLiteral("ASSINATURA.XML")), "no disco");
+    assinatura(tabela, QStringLiteral("2"), QStringLiteral("BIA"));
+    try {
+        arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("ASSINATURA.XML")));
+        ADD_FAILURE() << "a refused write reported no error";
+    } catch (const data::ErroArquivoBanco& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Não foi possível gravar o arquivo ASSINATURA.XML no banco de dados.")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("somente para leitura"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(arquivos.conteudo(QStringLiteral("ASSINATURA.XML")), guardado);
+    EXPECT_EQ(noDisco(), QStringList{QStringLiteral("ASSINATURA.XML")}) << "nothing renamed after a failure";
+
+    EXPECT_THROW(arquivos.grava(QStringLiteral("NOVO.XML"), "x"), data::ErroArquivoBanco);
+    EXPECT_EQ(guardados(), QStringList{QStringLiteral("ASSINATURA.XML")});
+}
+
+TEST(BaseDadosArquivos, MainDataModuleStoresItsFilesInTheYearsDatabase)
+{
+    test::Instalacao inst(test::kIniLocal);
+    data::Tdm modulo;
+    const QString caminho = data::caminhoArquivoAssinatura();
+    EXPECT_TRUE(caminho.startsWith(inst.dados() + QStringLiteral("ARQ2023"))) << caminho.toStdString();
+    escreve(caminho, "do disco");
+    EXPECT_TRUE(modulo.XML_DB_EXISTE(caminho));
+    EXPECT_EQ(modulo.arquivos().conteudo(data::kArquivoAssinatura), QByteArray("do disco"));
+    EXPECT_TRUE(QFile::exists(data::nomeImportado(caminho)));
+
+    modulo.CdsAssinatura.createDataSet();
+    assinatura(modulo.CdsAssinatura, QStringLiteral("1"), u8("CÉLIA"));
+    modulo.SAVE_XML_DB(modulo.CdsAssinatura, caminho);
+    modulo.CdsAssinatura.emptyDataSet();
+    modulo.LOAD_XML_DB(modulo.CdsAssinatura, caminho);
+    EXPECT_EQ(modulo.CdsAssinatura.asString(QStringLiteral("NOME_ESQUERDA")), u8("CÉLIA"));
+}
