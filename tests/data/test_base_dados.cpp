@@ -1,3 +1,4 @@
+#include "Instalacao.h"
 #include "RecordingUi.h"
 #include "TempDatabase.h"
 
@@ -12,63 +13,12 @@
 using namespace qarn;
 using data::Tdm;
 
+using test::EnvVar;
+using test::Instalacao;
+using test::kIniLocal;
+
 namespace {
 
-// Sets one environment variable for a scope and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        old_ = qgetenv(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
-    ~EnvVar()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
-// A local installation: QARN.INI in the program folder and the year's database under dados/.
-class Instalacao {
-public:
-    explicit Instalacao(const QString& iniText, bool withDatabase = true) : home_("QARN_HOME", dir_.path())
-    {
-        QFile ini(dir_.filePath(QStringLiteral("QARN.INI")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(iniText.arg(dados()).toLatin1());
-        ini.close();
-        if (withDatabase) {
-            QDir().mkpath(dados() + QStringLiteral("ARQ2023"));
-            test::createSchemaDatabase(databasePath());
-            db::Connection con;
-            con.open(test::embeddedParams(databasePath()));
-            con.execute(QStringLiteral("INSERT INTO VERSAO VALUES (15400)"));
-            con.execute(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, DB) VALUES ('1', 'MUNICÍPIO UM', "
-                                       "'2023', 1)"));
-            con.execute(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, DB) VALUES ('2', 'FUNDO DOIS', "
-                                       "'2023', 2)"));
-        }
-    }
-    QString dados() const { return dir_.path() + QStringLiteral("/dados/"); }
-    QString databasePath() const { return dados() + QStringLiteral("ARQ2023/QARN2023.FDB"); }
-
-private:
-    QTemporaryDir dir_;
-    EnvVar home_;
-};
-
-const QString kIniLocal = QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1\r\n");
 const QString kNaoEncontrada =
     QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 
