@@ -12,7 +12,7 @@ namespace {
 constexpr qsizetype kMaximoNomeComputador = 15;
 constexpr qsizetype kMaximoNomeUsuario = 19;
 
-} // namespace
+}  // namespace
 
 QString nomeComputadorDe(const QString& nomeDaRede)
 {
@@ -55,4 +55,4 @@ QString IPComputador()
     return ultimoIPv4(QHostInfo::fromName(QHostInfo::localHostName()).addresses());
 }
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

@@ -19,4 +19,4 @@ QString nomeComputadorDe(const QString& nomeDaRede);
 QString usuarioDe(const QString& lido);
 QString ultimoIPv4(const QList<QHostAddress>& enderecos);
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

@@ -111,7 +111,7 @@ void acrescentaExcluidos(QStringList& linhas, const Delta& delta)
             linhas << c.nome + QLatin1Char('=') + FormataValor(c.tipo, c.antigo);
 }
 
-} // namespace
+}  // namespace
 
 QString textoSimples(const QVariant& valor)
 {
@@ -194,4 +194,4 @@ QStringList linhasDaAlteracao(const ChavesTabela& chaves, const Delta& delta, Ti
     return linhas;
 }
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

@@ -20,7 +20,7 @@ struct CampoDelta {
     dataset::FieldType tipo = dataset::FieldType::String;
     QVariant antigo;       // the value before the change (Null for an inclusion)
     QVariant novo;         // the value after it; meaningful only when `alterado`
-    bool alterado = false; // a new value was given: changed by an update, filled by an inclusion
+    bool alterado = false;  // a new value was given: changed by an update, filled by an inclusion
 };
 
 using Delta = QVector<CampoDelta>;
@@ -48,4 +48,4 @@ QStringList linhasDaAlteracao(const ChavesTabela& chaves, const Delta& delta, Ti
 // The action word of a kind of change.
 QString acaoDaAlteracao(TipoDelta tipo);
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

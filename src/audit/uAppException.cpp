@@ -299,7 +299,7 @@ MensagemErro deOutroTipo(const QString& erro)
     return mensagem(QStringLiteral("O seguinte erro ocorreu...\rErro:") + erro);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<MensagemErro> traduzErro(const std::exception& erro)
 {
@@ -335,4 +335,4 @@ void TfrmAppException::AppException(QObject*, const std::exception& erro)
         data::dm->reconectar();
 }
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

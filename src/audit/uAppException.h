@@ -44,4 +44,4 @@ private:
 
 extern TfrmAppException* frmAppException;
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

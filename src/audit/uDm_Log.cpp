@@ -101,7 +101,7 @@ QStringList linhasDoComputador(const QString& computador, const QString& ip, con
             QStringLiteral("Usuário do Windows: ") + usuarioWindows};
 }
 
-} // namespace
+}  // namespace
 
 QString palavraDaAcao(TAcao acao)
 {
@@ -463,4 +463,4 @@ void TdmNewLog::Log_Logout(const QString& _Usuario, const QString& _CPF)
     }
 }
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

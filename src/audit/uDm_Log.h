@@ -126,7 +126,7 @@ private:
     bool FIgnoraLog = false;
     QString vUsuarioAtivo;
     QString vUsuarioCPF;
-    QString sqlLog; // the insert as logEstruturaDB prepared it
+    QString sqlLog;  // the insert as logEstruturaDB prepared it
     bool sqlLogVariasEntidades = false;
     int sqlLogDB = -1;
     TdmNewLog** referencia_;
@@ -135,4 +135,4 @@ private:
 // The audit log created at start-up, while it exists.
 extern TdmNewLog* dmNewLog;
 
-} // namespace qarn::audit
+}  // namespace qarn::audit

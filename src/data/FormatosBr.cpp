@@ -66,7 +66,7 @@ std::optional<Figura> leFigura(const QString& padrao)
     return f;
 }
 
-} // namespace
+}  // namespace
 
 QString formataValor(double valor, int decimais)
 {
@@ -125,4 +125,4 @@ QDate leData(const QString& texto)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-} // namespace qarn::data
+}  // namespace qarn::data

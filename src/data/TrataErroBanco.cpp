@@ -64,7 +64,7 @@ bool mostraBloqueio(const QString& erro)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString ExtraiRestricao(const QString& erro, qsizetype posicao)
 {
@@ -115,4 +115,4 @@ bool TrataErroBanco(const QString& erro)
     return true;
 }
 
-} // namespace qarn::data
+}  // namespace qarn::data

@@ -13,4 +13,4 @@ QString ExtraiRestricao(const QString& erro, qsizetype posicao);
 // CADCLI on a connection of its own), or the text itself. Returns true.
 bool TrataErroBanco(const QString& erro);
 
-} // namespace qarn::data
+}  // namespace qarn::data

@@ -35,7 +35,7 @@ void fechaTodos(const QList<AplicaAlteracoes*>& conjuntos)
         conjunto->fechar();
 }
 
-} // namespace
+}  // namespace
 
 TdmBase::TdmBase(TdmBase** referencia) : referencia_(referencia)
 {
@@ -148,4 +148,4 @@ bool TdmBase::_Salvar(const QList<AplicaAlteracoes*>& conjuntos)
     return salvou;
 }
 
-} // namespace qarn::data
+}  // namespace qarn::data

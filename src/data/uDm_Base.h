@@ -94,4 +94,4 @@ private:
 // The base data module created at start-up, while it exists.
 extern TdmBase* dmBase;
 
-} // namespace qarn::data
+}  // namespace qarn::data

@@ -43,7 +43,7 @@ MensagemErro msg(const QString& texto, const QString& titulo = kAtencao, ui::Ico
     return {texto, titulo, icone, reconectar};
 }
 
-} // namespace
+}  // namespace
 
 TEST(AppException, EngineErrorsAreTranslatedByTheirStatusCode)
 {

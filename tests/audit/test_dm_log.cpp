@@ -76,7 +76,7 @@ protected:
     TdmNewLog log;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DmLogTest, RecordChangesCarryTheirKeysFromTheSystemTablesAndTheChangedFields)
 {

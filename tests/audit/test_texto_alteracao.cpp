@@ -46,7 +46,7 @@ CampoDelta campo(const char* nome, FieldType tipo, QVariant antigo, QVariant nov
     return {QString::fromLatin1(nome), tipo, std::move(antigo), std::move(novo), alterado};
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextoAlteracao, KeyColumnsTheRecordLacksAreWrittenAsMinusOne)
 {

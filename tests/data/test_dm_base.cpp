@@ -146,7 +146,7 @@ private:
     QString tabela_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DmBaseBanco, GeneratorIsDrawnOnlyForAnIdentifier)
 {

@@ -21,7 +21,7 @@ const QString kChavePrimaria =
 const QString kGenerica = QStringLiteral("Ocorreram Problemas...\r");
 const QString kBloqueio = QStringLiteral("Operação não permitida, banco de dados bloqueado!");
 
-} // namespace
+}  // namespace
 
 TEST(TrataErroBanco, ConstraintNameIsTakenUpToItsClosingQuote)
 {
@@ -87,7 +87,7 @@ void bloqueia(const test::Instalacao& inst, const char* bloqueado)
                 {QString::fromLatin1(bloqueado)});
 }
 
-} // namespace
+}  // namespace
 
 TEST(TrataErroBanco, MaintenanceBlockIsReadFromTheClientRecord)
 {

@@ -41,4 +41,4 @@ Instalacao::Instalacao(const QString& iniText, bool withDatabase) : home_("QARN_
     con.execute(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, DB) VALUES ('2', 'FUNDO DOIS', '2023', 2)"));
 }
 
-} // namespace qarn::test
+}  // namespace qarn::test

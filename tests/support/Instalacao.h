@@ -39,4 +39,4 @@ private:
 // Year 2023, local server, the data folder of the installation.
 inline const QString kIniLocal = QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1\r\n");
 
-} // namespace qarn::test
+}  // namespace qarn::test

@@ -21,7 +21,7 @@ void cria(qarn::ui::Interface& caixas, const std::function<void()>& criacao)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -25,4 +25,4 @@ QString maiusculasComoNoBanco(QString texto)
     return texto;
 }
 
-} // namespace qarn::text
+}  // namespace qarn::text

@@ -13,4 +13,4 @@ QString minusculasAscii(QString texto);
 // with the suite's character set: for texts compared with UPPER(column) on the server.
 QString maiusculasComoNoBanco(QString texto);
 
-} // namespace qarn::text
+}  // namespace qarn::text
