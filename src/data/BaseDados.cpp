@@ -107,6 +107,12 @@ Tdm::~Tdm()
         dm = nullptr;
 }
 
+void Tdm::reconectar()
+{
+    Conexao.close();
+    Conexao.open(ConexaoBeforeConnect());
+}
+
 db::ConnectionParams Tdm::ConexaoBeforeConnect()
 {
     const QString ano = lerQarn(QStringLiteral("ano"), QStringLiteral("2005"));

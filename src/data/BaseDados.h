@@ -59,6 +59,8 @@ public:
     TArquivosBanco& arquivos() { return *arquivos_; }
 
     bool TestaBase(const QString& arquivo, const QString& codigo);
+    // Closes Conexao and opens it again, through the same checks as at start-up.
+    void reconectar();
     // What the previous-year connection would open.
     db::ConnectionParams parametrosConexaoAnt();
 

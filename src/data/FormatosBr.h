@@ -11,6 +11,12 @@ namespace qarn::data {
 QString formataValor(double valor, int decimais = 2);
 // Decimal comma without grouping, for spreadsheets: "-1234,50".
 QString valorParaPlanilha(double valor, int decimais = 2);
+// A number written with a picture of the suite's kind: '0' a digit always written, '#' a digit written
+// only when significant, '.' the place of the decimal separator, ',' in the integer part turns on
+// thousands grouping; characters before and after the picture are copied. The value is rounded to
+// the picture's decimals, and a minus goes in front unless the rounded value is zero.
+// "#,0.00" gives "1.234,50"; "0.00###" with '.' as decimal separator gives "1234.50".
+QString formataComPadrao(double valor, const QString& padrao, QChar decimal = u',', QChar milhar = u'.');
 QString formataData(const QDate& data);  // dd/mm/yyyy
 // Reads dd/mm/yyyy (also with '.' or '-'); an invalid date when the text is not one.
 QDate leData(const QString& texto);

@@ -12,11 +12,11 @@
 using namespace qarn;
 using data::Tdm;
 
-namespace {
-
 using test::EnvVar;
 using test::Instalacao;
 using test::kIniLocal;
+
+namespace {
 
 const QString kNaoEncontrada =
     QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");

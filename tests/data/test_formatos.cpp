@@ -29,3 +29,25 @@ TEST(FormatosBr, DatesAreDayMonthYear)
     EXPECT_FALSE(leData(QStringLiteral("2023-03-31")).isValid());
     EXPECT_FALSE(leData(QStringLiteral("")).isValid());
 }
+
+TEST(FormatosBr, PicturesOfTheSuiteKind)
+{
+    struct Case {
+        double valor;
+        const char* padrao;
+        char decimal;
+        char milhar;
+        const char* esperado;
+    };
+    for (const Case& c : {Case{-1234.5, "#,0.00", ',', '.', "-1.234,50"}, Case{1234567.891, "#,0.000", ',', '.', "1.234.567,891"},
+                          Case{0.5, "#,0", ',', '.', "1"}, Case{0.5, "#.00", ',', '.', ",50"}, Case{2.675, "#,0.00", ',', '.', "2,68"},
+                          Case{7, "000", ',', '.', "007"}, Case{-0.004, "#,0.00", ',', '.', "0,00"},
+                          Case{1234.5, "0.00###", '.', ',', "1234.50"}, Case{0.123456, "0.00###", '.', ',', "0.12346"},
+                          Case{2.1, "0.00###", '.', ',', "2.10"}, Case{-3, "0.00###", '.', ',', "-3.00"},
+                          Case{12.5, "0.0 %", ',', '.', "12,5 %"}, Case{12.5, "R$ #,0.00", ',', '.', "R$ 12,50"},
+                          Case{5, "sem figura", ',', '.', "sem figura"}}) {
+        EXPECT_EQ(formataComPadrao(c.valor, QString::fromUtf8(c.padrao), QChar(c.decimal), QChar(c.milhar)),
+                  QString::fromUtf8(c.esperado))
+            << c.valor << " " << c.padrao;
+    }
+}

@@ -36,6 +36,7 @@ public:
     QString home() const { return dir_.path(); }
     QString dados() const { return dir_.path() + QStringLiteral("/dados/"); }
     QString databasePath() const { return dados() + QStringLiteral("ARQ2023/QARN2023.FDB"); }
+    QString iniPath() const { return dir_.filePath(QStringLiteral("QARN.INI")); }
 
 private:
     QTemporaryDir dir_;
