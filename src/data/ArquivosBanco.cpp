@@ -1,7 +1,7 @@
 #include "data/ArquivosBanco.h"
 
 #include "platform/files/FileLookup.h"
-#include "platform/text/Ascii.h"
+#include "platform/text/CaixaDeLetras.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +52,7 @@ void renomeiaImportado(const QString& arquivo, const QString& caminhoDado)
 
 QString chaveArquivo(const QString& caminho)
 {
-    return nomeDoArquivo(text::upperAscii(caminho));
+    return nomeDoArquivo(text::maiusculasAscii(caminho));
 }
 
 QString nomeImportado(const QString& caminho)
