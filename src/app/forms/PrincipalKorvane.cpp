@@ -244,8 +244,9 @@ void TFrmPrincipalKorvane::montaStatus()
         auto* painel = new QLabel(barra);
         painel->setAlignment(definicao.alinhamento);
         painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // The designed width, wider when the text needs it (an entity's long name, say).
         if (definicao.largura > 0)
-            painel->setFixedWidth(definicao.largura);
+            painel->setMinimumWidth(definicao.largura);
         barra->addWidget(painel, definicao.largura > 0 ? 0 : 1);
         paineis_ << painel;
     }

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -23,6 +22,25 @@ TFrmMenuAnexos* FrmMenuAnexos = nullptr;
 const QString kEnderecoPlanilha = QStringLiteral("https://www.vardex.example/planilhas/saude-2021.xlsx");
 
 namespace {
+
+// The help button's picture: a question mark on a blue disc.
+QIcon iconeAjuda()
+{
+    QPixmap p(28, 28);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(30, 90, 170));
+    g.drawEllipse(1, 1, 26, 26);
+    QFont f;
+    f.setPixelSize(20);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(0, 0, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(p);
+}
 
 // The row icon: a small sheet with a green cross.
 QIcon iconeDaLinha()
@@ -62,8 +80,13 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent)
     ListView1->header()->setSectionsMovable(false);
     ListView1->header()->setStretchLastSection(false);
     const int larguras[] = {60, 90, 520};
+    const QFontMetrics medidas(ListView1->font());
+    // The first column also holds the tick and the icon; the font may be wider than the designed one.
+    const int textos[] = {medidas.horizontalAdvance(QStringLiteral("00")) + 60,
+                          medidas.horizontalAdvance(QStringLiteral("QUADRO 0")) + 16,
+                          medidas.horizontalAdvance(linhasAnexos().at(3).demonstrativo) + 16};
     for (int c = 0; c < 3; ++c)
-        ListView1->setColumnWidth(c, larguras[c]);
+        ListView1->setColumnWidth(c, qMax(larguras[c], textos[c]));
     const QIcon icone = iconeDaLinha();
     for (const LinhaAnexo& l : linhasAnexos()) {
         auto* item = new QTreeWidgetItem(ListView1, {l.numero, l.quadro, l.demonstrativo});
@@ -85,7 +108,7 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent)
     spHelp->setAutoRaise(true);
     spHelp->setFixedSize(41, 41);
     spHelp->setIconSize(QSize(28, 28));
-    spHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    spHelp->setIcon(iconeAjuda());
     spHelp->setToolTip(QStringLiteral("Ajuda"));
     connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
 

@@ -17,6 +17,9 @@ namespace qarn::controls {
 
 namespace {
 
+constexpr int kLarguraCelula = 30;
+constexpr int kAlturaCelula = 16;
+
 // The picture of the calendar button: a small sheet with its grid of days.
 QPixmap glyphCalendario()
 {
@@ -309,11 +312,14 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget* parent)
     StrGrid->verticalHeader()->hide();
     StrGrid->horizontalHeader()->setMinimumSectionSize(1);
     StrGrid->verticalHeader()->setMinimumSectionSize(1);
-    StrGrid->horizontalHeader()->setDefaultSectionSize(25);
-    StrGrid->verticalHeader()->setDefaultSectionSize(15);
+    // A little larger than the designed 25 x 15, so the day names are not cut with today's fonts.
+    StrGrid->horizontalHeader()->setDefaultSectionSize(kLarguraCelula);
+    StrGrid->verticalHeader()->setDefaultSectionSize(kAlturaCelula);
     StrGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StrGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StrGrid->setShowGrid(false);
+    StrGrid->setTextElideMode(Qt::ElideNone);
+    StrGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; }"));
     StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StrGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StrGrid->setFrameStyle(QFrame::NoFrame);
@@ -341,7 +347,7 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(PanMonth);
     layout->addWidget(StrGrid);
-    setFixedSize(179, 131);
+    setFixedSize(calendario::kColunas * kLarguraCelula + 4, 20 + calendario::kLinhas * kAlturaCelula + 4);
     setStyleSheet(QStringLiteral("TFrmDateEdCal, QDialog#FrmDateEdCal { border: 1px solid #606060; }"));
     pintaTitulo(false);
 }

@@ -109,11 +109,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
-    for (int c = 0; c < ModeloConsulta::kColunas; ++c) {
-        // The designed width, or the caption's when that is wider.
-        DBGrid1->setColumnWidth(
-            c, qMax(ModeloConsulta::larguraDaColuna(c), DBGrid1->horizontalHeader()->sectionSizeHint(c)));
-    }
+    ajustaColunas();
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
@@ -125,7 +121,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(lblTotal);
     layout->addWidget(lblRegistros);
-    resize(900, 560);
+    resize(1040, 600);
 
     campos_ = {edConta, edCatec, evDtINI, EvDtFIM, edFuncao, edSub1, edSub2, edFon, edVinGrupo, edVinGodigo};
     for (int i = 0; i + 1 < campos_.size(); ++i)
@@ -193,9 +189,23 @@ void TFrmConsultaContas::BitBtn1Click()
     modelo_->abre(std::make_unique<ConsultaContas>(data::dm->Conexao, filtros()));
     if (modelo_->canFetchMore({}))
         modelo_->fetchMore({});  // the first page while the wait window is up
+    ajustaColunas();
     lblTotal->setText(data::formataValor(modelo_->total()));
     lblRegistros->setText(textoRegistros(modelo_->quantidade()));
     DBGrid1->setFocus();
+}
+
+void TFrmConsultaContas::ajustaColunas()
+{
+    // The designed width, or what the caption and the first rows need; long names stay cut.
+    for (int c = 0; c < ModeloConsulta::kColunas; ++c) {
+        int largura = qMax(ModeloConsulta::larguraDaColuna(c), DBGrid1->horizontalHeader()->sectionSizeHint(c));
+        if (c != ModeloConsulta::NOME) {
+            DBGrid1->resizeColumnToContents(c);
+            largura = qMax(largura, DBGrid1->columnWidth(c));
+        }
+        DBGrid1->setColumnWidth(c, largura);
+    }
 }
 
 void TFrmConsultaContas::escolheArquivoCsv()

@@ -37,6 +37,7 @@ protected:
 private:
     void escolheArquivoCsv();
     void edSub1Exit();
+    void ajustaColunas();
 
     QLineEdit* edConta;
     QLineEdit* edCatec;

@@ -3,10 +3,14 @@
 #include "RecordingUi.h"
 
 #include "app/forms/PrincipalKorvane.h"
+#include "app/forms/Programa.h"
 #include "app/forms/UMenuAnexos.h"
 #include "data/BaseDados.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -131,4 +135,21 @@ TEST_F(PrincipalTest, TheMenusOpenTheirWindowsModally)
         EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
     }
     EXPECT_FALSE(principal.findChild<QAction*>(QStringLiteral("AcDefineAssina"))->isEnabled());
+}
+
+TEST(InicioPrograma, AMissingDatabaseShowsTheMessageAndLeavesNoWindow)
+{
+    QTemporaryDir pasta;
+    test::EnvVar home("QARN_HOME", pasta.path());
+    QFile ini(pasta.filePath(QStringLiteral("QARN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1/dados/\r\n").arg(pasta.path()).toUtf8());
+    ini.close();
+    QString mostrado;
+    test::quandoModal([&mostrado](QWidget* janela) { mostrado = static_cast<QMessageBox*>(janela)->text(); });
+    EXPECT_EQ(app::iniciaPrograma(), nullptr);
+    EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!!")));
+    test::processaExclusoes();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
