@@ -16,6 +16,8 @@ public:
     TCadCli(db::Connection& conexao, int db);
 
     void refreshConnection(int db);
+    // Reads the record again, for the entity already selected.
+    void recarrega() { loadCadCli(); }
     void setContextoDB(db::Connection& conexao);
 
     QString GetCampo(const QString& campo);

@@ -1,11 +1,17 @@
 #include "reports/AssinaturasRelatorio.h"
 
+#include "data/BaseDados.h"
+#include "reports/uDmAssinatura.h"
+
 namespace qarn::reports {
 
-void preencheAssinaturas(QObject&)
+void preencheAssinaturas(QObject& relatorio)
 {
-    // The signature blocks print as designed here; the signature module fills or hides them from
-    // the stored signature table through this same call.
+    // A signature module for this print only, reading the stored signature table afresh.
+    if (!data::dm)
+        return;
+    TdmAssinatura assinaturas(*data::dm);
+    assinaturas.VerificaAssinatura(&relatorio);
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

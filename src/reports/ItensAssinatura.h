@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "platform/report/Modelo.h"
 
 namespace qarn::reports {
 
 // What the signature module needs of a report item it finds by name (the rule and the three labels
-// of each signature block): the report engine's items implement it.
-class ItemAssinatura {
-public:
-    virtual ~ItemAssinatura() = default;
-    virtual void setVisible(bool visible) = 0;
-    virtual void setCaption(const QString& caption) = 0;
-};
+// of each signature block): the report engine's items are such items.
+using ItemAssinatura = report::ItemRotulavel;
 
 }  // namespace qarn::reports

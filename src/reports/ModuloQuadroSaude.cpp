@@ -1,5 +1,7 @@
 #include "reports/ModuloQuadroSaude.h"
 
+#include "platform/ui/Aguarde.h"
+
 #include "data/BaseDados.h"
 #include "platform/report/Modelos.h"
 #include "platform/report/Motor.h"
@@ -71,7 +73,7 @@ report::ItemRelatorio* ModuloQuadroSaude::item(const QString& nome) const
 statements::Geracao ModuloQuadroSaude::gera(const std::function<statements::Geracao()>& geracao)
 {
     motivoRecusa_.clear();
-    const ui::JanelaAguarde aguarde;
+    const ui::Aguarde aguarde;
     return geracao();
 }
 
@@ -132,6 +134,20 @@ report::MetadadosPdf ModuloQuadroSaude::metadadosPdf() const
                 item(QStringLiteral("ppTitulo"))->texto(),
             data::dm ? data::dm->CADCLI->CLNT1() : QString(),
             QCoreApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(QARN_VERSION)};
+}
+
+void ModuloQuadroSaude::completaRotuloVersao(const QString& sufixo)
+{
+    if (report::ItemRelatorio* rotulo = item(QStringLiteral("ppLabelVersao")))
+        rotulo->setTexto(rotulo->texto() + sufixo);
+}
+
+void registraModulosQuadro()
+{
+    // The window holds the module; Qt's owner would free it a second time.
+    statements::fabricaModuloQuadro() = [](int tag, QObject*, const QString& strConn) {
+        return std::unique_ptr<statements::ModuloQuadro>(criaModuloQuadro(tag, strConn).release());
+    };
 }
 
 std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn)

@@ -6,8 +6,10 @@
 #include "platform/report/Renderizador.h"
 #include "reports/PlanilhaQuadro.h"
 #include "statements/GeracaoQuadros.h"
+#include "statements/ModuloQuadro.h"
 
 #include <QDate>
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -19,14 +21,12 @@ namespace qarn::reports {
 // What the four statement report modules share: their own connection to the year's database, the
 // unit chosen in the statement window, the printed layout loaded from its template, the common
 // page header (client record and logo of the main data module), and the printing half of Imprime.
-class ModuloQuadroSaude : public QObject {
+class ModuloQuadroSaude : public QObject, public statements::ModuloQuadro {
     Q_OBJECT
 
 public:
     ~ModuloQuadroSaude() override;
 
-    // 0 = "R$1", 1 = "R$1000"; set by the statement window before each print.
-    int grUnidIndex = 0;
     // The printed layout; its items are found by name (ppPeriodo, RegionAssinatura, ppLabelVersao …).
     report::Relatorio* Relatorio = nullptr;
 
@@ -37,9 +37,16 @@ public:
     // The statement tables with the column headings of the printed layout.
     virtual std::vector<FolhaPlanilha> folhas() = 0;
 
+    // What the statement window calls; each module's own Imprime does the work.
+    bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
+                 const QDate& dataFimDate, bool imprimir, bool novoLayout) override
+    {
+        return imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir, novoLayout);
+    }
     // Why the last Imprime returned false (the journal does not reach the end date); empty after
     // a print that went through.
-    const QString& motivoRecusa() const { return motivoRecusa_; }
+    QString motivoRecusa() const override { return motivoRecusa_; }
+    void completaRotuloVersao(const QString& sufixo) override;
 
     // The report laid out as it stands after Imprime, as a display list or as a PDF/A file.
     std::vector<report::Pagina> paginas();
@@ -74,5 +81,8 @@ private:
 
 // The report module of statement 1, 2, 3 or 5, without an owner; null for another number.
 std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn);
+
+// Makes the statement window create these modules.
+void registraModulosQuadro();
 
 } // namespace qarn::reports

@@ -2,6 +2,7 @@
 #include "TempDatabase.h"
 
 #include "data/BaseDados.h"
+#include "data/TabelaAssinatura.h"
 #include "data/DemoInstalacao.h"
 #include "data/FormatosBr.h"
 #include "platform/db/DbError.h"
@@ -386,12 +387,23 @@ TEST_F(QuadrosTest, AFailedGenerationClosesTheWaitWindowOnTheWayOut)
 
 TEST_F(QuadrosTest, PdfOfEachStatementIsA4LandscapeArchivalWithItsTextsAndAmounts)
 {
+    // The signatures come from the stored signature table, as the definition window saves it.
+    dataset::ClientDataSet assinaturas;
+    data::defineCamposAssinatura(assinaturas);
+    assinaturas.createDataSet();
+    assinaturas.append();
+    assinaturas.setValue(QStringLiteral("COD_EMPRESA"), QStringLiteral("0"));
+    assinaturas.setValue(QStringLiteral("FAZ_CENTRO"), true);
+    assinaturas.setValue(QStringLiteral("NOME_CENTRO"), QStringLiteral("MARIA DA SILVA"));
+    assinaturas.setValue(QStringLiteral("CARGO_CENTRO"), QStringLiteral("CONTADORA"));
+    assinaturas.post();
+    data::dm->SAVE_XML_DB(assinaturas, data::caminhoArquivoAssinatura());
+
     QTemporaryDir pasta;
     for (int n : {1, 2, 3, 5}) {
         SCOPED_TRACE(n);
         auto m = reports::criaModuloQuadro(n, banco());
         primeiroTrimestre(*m);
-        report::defineTexto(*m, QStringLiteral("CEN_NOME"), QStringLiteral("MARIA DA SILVA"));
         const QString arquivo = pasta.filePath(QStringLiteral("q%1.pdf").arg(n));
         const int paginas = m->gravaPdf(arquivo);
 

@@ -46,4 +46,24 @@ private:
 // Settings of a local installation whose data live under the folder given to Instalacao.
 inline const QString kIniLocal = QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1\r\n");
 
+// A local installation in a temporary folder, the program folder (QARN_HOME) for its life:
+// QARN.INI and the year's database with its client record, ready for dm.
+class InstalacaoTeste {
+public:
+    explicit InstalacaoTeste(int ano = 2024, const QString& cliente = QStringLiteral("MUNICÍPIO DE TESTE"));
+    ~InstalacaoTeste();
+
+    QString pasta() const { return dir_.path(); }
+    QString arquivoIni() const;
+    QString caminhoBanco() const;
+    // A connection of the test's own to the database.
+    db::Connection& conexao() { return conexao_; }
+
+private:
+    QTemporaryDir dir_;
+    EnvVar home_;
+    int ano_;
+    db::Connection conexao_;
+};
+
 }  // namespace qarn::test

@@ -1,16 +1,26 @@
 #pragma once
 
+#include "platform/ui/Aguarde.h"
 #include "platform/ui/Interface.h"
 
 #include <QStringList>
+#include <memory>
 
 namespace qarn::test {
 
 // Records what logic shows the user, and installs itself for the life of the object.
 class RecordingUi final : public ui::Interface {
 public:
-    RecordingUi() { ui::instalar(this); }
-    ~RecordingUi() override { ui::instalar(nullptr); }
+    RecordingUi()
+    {
+        ui::instalar(this);
+        ui::instalarEspera([this] { return std::make_unique<Espera>(*this); });
+    }
+    ~RecordingUi() override
+    {
+        ui::instalarEspera(nullptr);
+        ui::instalar(nullptr);
+    }
 
     void mensagem(const QString& texto, const QString& titulo, ui::Icone) override
     {
@@ -19,11 +29,6 @@ public:
     }
     void erro(const QString& texto) override { erros << texto; }
     void cursorEspera(bool ligado) override { cursor += ligado ? 1 : -1; }
-    void janelaAguarde(bool visivel) override
-    {
-        aguarde += visivel ? 1 : -1;
-        aguardeMostrada = aguardeMostrada || visivel;
-    }
 
     QStringList mensagens;
     QStringList titulos;
@@ -31,6 +36,21 @@ public:
     int cursor = 0;
     int aguarde = 0;  // wait windows open
     bool aguardeMostrada = false;
+
+private:
+    // Counts the wait windows open while it exists.
+    class Espera final : public ui::JanelaEspera {
+    public:
+        explicit Espera(RecordingUi& ui) : ui_(ui)
+        {
+            ++ui_.aguarde;
+            ui_.aguardeMostrada = true;
+        }
+        ~Espera() override { --ui_.aguarde; }
+
+    private:
+        RecordingUi& ui_;
+    };
 };
 
 }  // namespace qarn::test

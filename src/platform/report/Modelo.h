@@ -43,7 +43,16 @@ enum class TipoItem {
 
 enum class Alinhamento { Esquerda, Centro, Direita };
 
-class ItemRelatorio : public QObject {
+// What a module outside the engine needs of an item it finds by name: show, hide and label it
+// (the signature blocks are filled this way).
+class ItemRotulavel {
+public:
+    virtual ~ItemRotulavel() = default;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setCaption(const QString& caption) = 0;
+};
+
+class ItemRelatorio : public QObject, public ItemRotulavel {
     Q_OBJECT
     // Writable by name through the generic QObject property interface as well.
     Q_PROPERTY(QString texto READ texto WRITE setTexto)
@@ -56,6 +65,8 @@ public:
 
     const QString& texto() const { return texto_; }
     void setTexto(const QString& texto) { texto_ = texto; }
+    void setVisible(bool visible) override { setVisivel(visible); }
+    void setCaption(const QString& caption) override { setTexto(caption); }
     bool visivel() const { return visivel_; }
     void setVisivel(bool visivel) { visivel_ = visivel; }
 

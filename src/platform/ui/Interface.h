@@ -17,8 +17,6 @@ public:
     // An error nobody handled: what the program's default error box shows.
     virtual void erro(const QString& texto) = 0;
     virtual void cursorEspera(bool ligado) = 0;
-    // The wait window over a long task; where nobody watches (terminal, tests) there is none.
-    virtual void janelaAguarde(bool visivel) {}
 };
 
 // The interface in use; without one installed, messages go to the standard error stream.
@@ -47,15 +45,6 @@ public:
     ~CursorEspera() { atual().cursorEspera(false); }
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
-// Keeps the wait window up for a scope, also when the work fails.
-class JanelaAguarde {
-public:
-    JanelaAguarde() { atual().janelaAguarde(true); }
-    ~JanelaAguarde() { atual().janelaAguarde(false); }
-    JanelaAguarde(const JanelaAguarde&) = delete;
-    JanelaAguarde& operator=(const JanelaAguarde&) = delete;
 };
 
 }  // namespace qarn::ui

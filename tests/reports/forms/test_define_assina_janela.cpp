@@ -22,8 +22,9 @@ QApplication& aplicacao()
     static int argc = 1;
     static char nome[] = "qarn_ui_tests";
     static char* argv[] = {nome, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at process exit Qt's own statics are already gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void digita(QWidget* w, const QString& texto)

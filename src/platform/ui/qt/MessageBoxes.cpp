@@ -1,6 +1,7 @@
 #include "platform/ui/qt/MessageBoxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace qarn::ui {
@@ -32,6 +33,14 @@ void MessageBoxes::mensagem(const QString& texto, const QString& titulo, Icone i
         break;
     }
     QMessageBox box(qtIcone, titulo, comQuebrasDeLinha(texto), QMessageBox::Ok, QApplication::activeWindow());
+    // Wide enough for its caption, which a short text would otherwise cut.
+    if (auto* grade = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont negrito = box.font();
+        negrito.setBold(true);
+        const int largura = QFontMetrics(negrito).horizontalAdvance(titulo) + 80;
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                       grade->columnCount());
+    }
     box.exec();
 }
 

@@ -15,8 +15,9 @@ QApplication& aplicacao()
     static int argc = 1;
     static char nome[] = "ui_tests";
     static char* argv[] = {nome, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at process exit Qt's own statics are already gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 Pagina pagina(int numero, const QString& texto)

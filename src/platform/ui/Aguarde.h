@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace qarn::ui {
+
+// A wait window on the screen; hiding it is destroying it.
+class JanelaEspera {
+public:
+    virtual ~JanelaEspera() = default;
+};
+
+// How the desktop program shows its wait window; without one, a wait shows the wait cursor only.
+using FabricaEspera = std::function<std::unique_ptr<JanelaEspera>()>;
+void instalarEspera(FabricaEspera fabrica);
+
+// Shows the wait window for a scope (a generation, a search) and takes it away at the end, also
+// when the work fails.
+class Aguarde {
+public:
+    Aguarde();
+    ~Aguarde();
+    Aguarde(const Aguarde&) = delete;
+    Aguarde& operator=(const Aguarde&) = delete;
+
+private:
+    std::unique_ptr<JanelaEspera> janela_;
+};
+
+}  // namespace qarn::ui

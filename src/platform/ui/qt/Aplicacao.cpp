@@ -1,0 +1,28 @@
+#include "platform/ui/qt/Aplicacao.h"
+
+#include "platform/ui/Interface.h"
+
+namespace qarn::ui {
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QString textoDoErro(const std::exception& erro)
+{
+    if (const auto* fatal = dynamic_cast<const Fatal*>(&erro))
+        return fatal->texto();
+    return QString::fromUtf8(erro.what());
+}
+
+bool Aplicacao::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception& e) {
+        atual().erro(textoDoErro(e));
+    } catch (...) {
+        atual().erro(QStringLiteral("Erro desconhecido."));
+    }
+    return false;
+}
+
+}  // namespace qarn::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace qarn::ui {
+
+// The desktop program's application object: an error that leaves an event handler is shown in a
+// message box with its text and the program goes on, as the platform's default handler does.
+class Aplicacao final : public QApplication {
+public:
+    Aplicacao(int& argc, char** argv);
+    bool notify(QObject* receptor, QEvent* evento) override;
+};
+
+// The text of an error for the user.
+QString textoDoErro(const std::exception& erro);
+
+}  // namespace qarn::ui

@@ -1,0 +1,17 @@
+#include "statements/ModuloQuadro.h"
+
+namespace qarn::statements {
+
+FabricaModuloQuadro& fabricaModuloQuadro()
+{
+    static FabricaModuloQuadro fabrica;
+    return fabrica;
+}
+
+std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, QObject* owner, const QString& strConn)
+{
+    const FabricaModuloQuadro& fabrica = fabricaModuloQuadro();
+    return fabrica ? fabrica(tag, owner, strConn) : nullptr;
+}
+
+}  // namespace qarn::statements

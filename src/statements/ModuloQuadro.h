@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace qarn::statements {
+
+// What the statement window needs of a statement's report module: the unit, the printing and the
+// footer caption. Each report module implements it and registers itself in the factory below.
+class ModuloQuadro {
+public:
+    virtual ~ModuloQuadro() = default;
+
+    // 0 = "R$1", 1 = "R$1000"; read by Imprime.
+    int grUnidIndex = 0;
+
+    // Generates the statement up to `dataFim` and shows the report; the texts are printed as typed.
+    // `novoLayout` matters for statement 1 only. False when the statement declined (motivoRecusa says why).
+    virtual bool Imprime(const QString& dataIniTexto, const QString& dataFimTexto, const QDate& dataIni,
+                         const QDate& dataFim, bool imprimir, bool novoLayout) = 0;
+    // Why the last Imprime declined; empty when it did not.
+    virtual QString motivoRecusa() const = 0;
+    // Appends the text to the footer label that names the layout version (ppLabelVersao).
+    virtual void completaRotuloVersao(const QString& sufixo) = 0;
+};
+
+// Creates the report module of statement `tag` (1, 2, 3 or 5) on the database `strConn`; the report
+// modules install it. Without one, or for another tag, there is no module.
+using FabricaModuloQuadro =
+    std::function<std::unique_ptr<ModuloQuadro>(int tag, QObject* owner, const QString& strConn)>;
+FabricaModuloQuadro& fabricaModuloQuadro();
+std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, QObject* owner, const QString& strConn);
+
+// An error of the statement window itself, shown like any error nobody handled.
+class ErroQuadro : public std::runtime_error {
+public:
+    explicit ErroQuadro(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+};
+
+}  // namespace qarn::statements

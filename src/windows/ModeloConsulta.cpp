@@ -1,0 +1,107 @@
+#include "windows/ModeloConsulta.h"
+
+#include "data/FormatosBr.h"
+
+namespace qarn::windows {
+
+namespace {
+
+QString textoDaCelula(const LinhaConsulta& l, int coluna)
+{
+    switch (coluna) {
+    case ModeloConsulta::BALCO:
+        return l.balco;
+    case ModeloConsulta::DATAE:
+        return data::formataData(l.datae);
+    case ModeloConsulta::FUNCAO:
+        return l.funcao;
+    case ModeloConsulta::SUBFUNCAO:
+        return l.subfuncao;
+    case ModeloConsulta::FONGRUPO:
+        return l.fongrupo;
+    case ModeloConsulta::VINGRUPO:
+        return l.vingrupo;
+    case ModeloConsulta::VINCODIGO:
+        return l.vincodigo;
+    case ModeloConsulta::CATEC:
+        return l.catec;
+    case ModeloConsulta::NOME:
+        return l.nome;
+    case ModeloConsulta::EMPENHADO:
+        return data::formataValor(l.empenhado);
+    default:
+        return QString();
+    }
+}
+
+}  // namespace
+
+ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
+
+ModeloConsulta::~ModeloConsulta() = default;
+
+void ModeloConsulta::abre(std::unique_ptr<ConsultaContas> consulta)
+{
+    beginResetModel();
+    linhas_.clear();
+    consulta_ = std::move(consulta);
+    endResetModel();
+}
+
+int ModeloConsulta::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(linhas_.size());
+}
+
+int ModeloConsulta::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColunas;
+}
+
+QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(linhas_.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return textoDaCelula(linhas_[size_t(index.row())], index.column());
+    if (role == Qt::TextAlignmentRole && index.column() == EMPENHADO)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const nomes[] = {"BALCO",    "DATAE", "FUNCAO", "SUBFUNCAO", "FONGRUPO",
+                                        "VINGRUPO", "VINCODIGO", "CATEC", "NOME",   "EMPENHADO"};
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColunas)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(nomes[section]);
+    return {};
+}
+
+bool ModeloConsulta::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && consulta_ && !consulta_->terminou();
+}
+
+void ModeloConsulta::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    std::vector<LinhaConsulta> pagina = consulta_->proximas(kPagina);
+    if (pagina.empty())
+        return;
+    const int primeira = int(linhas_.size());
+    beginInsertRows({}, primeira, primeira + int(pagina.size()) - 1);
+    std::move(pagina.begin(), pagina.end(), std::back_inserter(linhas_));
+    endInsertRows();
+}
+
+int ModeloConsulta::larguraDaColuna(int coluna)
+{
+    static const int larguras[] = {63, 68, 48, 68, 64, 59, 64, 72, 208, 79};
+    return coluna >= 0 && coluna < kColunas ? larguras[coluna] : 64;
+}
+
+}  // namespace qarn::windows

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "windows/ConsultaContas.h"
+
+#include <QAbstractTableModel>
+#include <memory>
+#include <vector>
+
+namespace qarn::windows {
+
+// The rows of a search as the grid shows them, fetched a page at a time as the grid scrolls: a
+// search with many rows never holds more than the grid has asked for.
+class ModeloConsulta final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Coluna { BALCO, DATAE, FUNCAO, SUBFUNCAO, FONGRUPO, VINGRUPO, VINCODIGO, CATEC, NOME, EMPENHADO, kColunas };
+    static constexpr int kPagina = 200;
+
+    explicit ModeloConsulta(QObject* parent = nullptr);
+    ~ModeloConsulta() override;
+
+    // Shows a new search (nullptr: none).
+    void abre(std::unique_ptr<ConsultaContas> consulta);
+    bool aberta() const { return bool(consulta_); }
+    qint64 quantidade() const { return consulta_ ? consulta_->quantidade() : 0; }
+    double total() const { return consulta_ ? consulta_->total() : 0; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The grid's width of each column, in pixels.
+    static int larguraDaColuna(int coluna);
+
+private:
+    std::unique_ptr<ConsultaContas> consulta_;
+    std::vector<LinhaConsulta> linhas_;
+};
+
+}  // namespace qarn::windows

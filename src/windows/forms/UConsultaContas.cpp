@@ -1,0 +1,231 @@
+#include "windows/forms/UConsultaContas.h"
+
+#include "controls/forms/EDateEd.h"
+#include "data/BaseDados.h"
+#include "data/FormatosBr.h"
+#include "platform/ui/Aguarde.h"
+#include "platform/ui/Interface.h"
+#include "windows/ModeloConsulta.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace qarn::windows {
+
+namespace {
+
+QLineEdit* campoTexto(const QString& nome, int largura, QWidget* pai)
+{
+    auto* campo = new QLineEdit(pai);
+    campo->setObjectName(nome);
+    campo->setFixedWidth(largura);
+    return campo;
+}
+
+}  // namespace
+
+TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
+    : QDialog(parent)
+    , edConta(campoTexto(QStringLiteral("edConta"), 140, this))
+    , edCatec(campoTexto(QStringLiteral("edCatec"), 140, this))
+    , evDtINI(new controls::TEvDateEdit(this))
+    , EvDtFIM(new controls::TEvDateEdit(this))
+    , edFuncao(campoTexto(QStringLiteral("edFuncao"), 50, this))
+    , edSub1(campoTexto(QStringLiteral("edSub1"), 50, this))
+    , edSub2(campoTexto(QStringLiteral("edSub2"), 50, this))
+    , edFon(campoTexto(QStringLiteral("edFon"), 50, this))
+    , edVinGrupo(campoTexto(QStringLiteral("edVinGrupo"), 50, this))
+    , edVinGodigo(campoTexto(QStringLiteral("edVinGodigo"), 50, this))
+    , BitBtn1(new QPushButton(QStringLiteral("Pesquisa"), this))
+    , btnExportar(new QPushButton(QStringLiteral("Exportar CSV..."), this))
+    , DBGrid1(new QTableView(this))
+    , lblTotal(new QLabel(this))
+    , lblRegistros(new QLabel(QStringLiteral(" Registros Encontrados"), this))
+    , modelo_(new ModeloConsulta(this))
+{
+    setObjectName(QStringLiteral("FrmConsultaContas"));
+    setWindowTitle(QStringLiteral("Consulta Contas do Plano de Contas"));
+    evDtINI->setObjectName(QStringLiteral("evDtINI"));
+    EvDtFIM->setObjectName(QStringLiteral("EvDtFIM"));
+    for (controls::TEvDateEdit* ev : {evDtINI, EvDtFIM}) {
+        ev->setShowButton(true);
+        ev->setFixedWidth(110);
+    }
+
+    auto* filtros = new QGridLayout;
+    auto rotulo = [this](const QString& texto) { return new QLabel(texto, this); };
+    auto par = [this](QWidget* a, const QString& ate, QWidget* b) {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(a);
+        linha->addWidget(new QLabel(ate, this));
+        linha->addWidget(b);
+        linha->addStretch();
+        return linha;
+    };
+    filtros->addWidget(rotulo(QStringLiteral("Conta (Balco)")), 0, 0);
+    filtros->addWidget(edConta, 0, 1);
+    filtros->addWidget(rotulo(QStringLiteral("Categoria (Catec)")), 1, 0);
+    filtros->addWidget(edCatec, 1, 1);
+    filtros->addWidget(rotulo(QStringLiteral("Data")), 2, 0);
+    filtros->addLayout(par(evDtINI, QStringLiteral("até"), EvDtFIM), 2, 1);
+    filtros->addWidget(rotulo(QStringLiteral("Função")), 0, 2);
+    filtros->addWidget(edFuncao, 0, 3);
+    filtros->addWidget(rotulo(QStringLiteral("SubFunção")), 1, 2);
+    filtros->addLayout(par(edSub1, QStringLiteral("até"), edSub2), 1, 3);
+    filtros->addWidget(rotulo(QStringLiteral("FonGrupo")), 0, 4);
+    filtros->addWidget(edFon, 0, 5);
+    filtros->addWidget(rotulo(QStringLiteral("VinGrupo")), 1, 4);
+    filtros->addWidget(edVinGrupo, 1, 5);
+    filtros->addWidget(rotulo(QStringLiteral("VinGódigo")), 2, 4);
+    filtros->addWidget(edVinGodigo, 2, 5);
+    filtros->setColumnStretch(6, 1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnExportar->setObjectName(QStringLiteral("btnExportar"));
+    btnExportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(BitBtn1);
+    botoes->addWidget(btnExportar);
+    botoes->addStretch();
+    auto* topo = new QHBoxLayout;
+    topo->addLayout(filtros, 1);
+    topo->addLayout(botoes);
+
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(modelo_);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    ajustaColunas();
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
+    lblRegistros->setObjectName(QStringLiteral("lblRegistros"));
+    lblRegistros->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(lblTotal);
+    layout->addWidget(lblRegistros);
+    resize(1040, 600);
+
+    campos_ = {edConta, edCatec, evDtINI, EvDtFIM, edFuncao, edSub1, edSub2, edFon, edVinGrupo, edVinGodigo};
+    for (int i = 0; i + 1 < campos_.size(); ++i)
+        setTabOrder(campos_[i], campos_[i + 1]);
+    setTabOrder(campos_.last(), BitBtn1);
+    setTabOrder(BitBtn1, btnExportar);
+    setTabOrder(btnExportar, DBGrid1);
+    for (QWidget* campo : campos_)
+        campo->installEventFilter(this);
+    for (QPushButton* b : {BitBtn1, btnExportar})
+        b->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmConsultaContas::BitBtn1Click);
+    connect(btnExportar, &QPushButton::clicked, this, &TFrmConsultaContas::escolheArquivoCsv);
+}
+
+TFrmConsultaContas::~TFrmConsultaContas() = default;
+
+bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(evento)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Down:
+            focusNextChild();
+            return true;
+        case Qt::Key_Up:
+            focusPreviousChild();
+            return true;
+        default:
+            break;
+        }
+    } else if (objeto == edSub1 && evento->type() == QEvent::FocusOut) {
+        edSub1Exit();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFrmConsultaContas::edSub1Exit()
+{
+    edSub2->setText(subfuncaoAteAoSair(edSub1->text(), edSub2->text()));
+}
+
+FiltrosConsulta TFrmConsultaContas::filtros() const
+{
+    FiltrosConsulta f;
+    f.conta = edConta->text();
+    f.catec = edCatec->text();
+    f.de = evDtINI->DateValue();
+    f.ate = EvDtFIM->DateValue();
+    f.funcao = edFuncao->text();
+    f.subfuncaoDe = edSub1->text();
+    f.subfuncaoAte = edSub2->text();
+    f.fongrupo = edFon->text();
+    f.vingrupo = edVinGrupo->text();
+    f.vincodigo = edVinGodigo->text();
+    return f;
+}
+
+void TFrmConsultaContas::BitBtn1Click()
+{
+    const ui::Aguarde aguarde;
+    modelo_->abre(nullptr);
+    lblTotal->clear();
+    modelo_->abre(std::make_unique<ConsultaContas>(data::dm->Conexao, filtros()));
+    if (modelo_->canFetchMore({}))
+        modelo_->fetchMore({});  // the first page while the wait window is up
+    ajustaColunas();
+    lblTotal->setText(data::formataValor(modelo_->total()));
+    lblRegistros->setText(textoRegistros(modelo_->quantidade()));
+    DBGrid1->setFocus();
+}
+
+void TFrmConsultaContas::ajustaColunas()
+{
+    // The designed width, or what the caption and the first rows need; long names stay cut.
+    for (int c = 0; c < ModeloConsulta::kColunas; ++c) {
+        int largura = qMax(ModeloConsulta::larguraDaColuna(c), DBGrid1->horizontalHeader()->sectionSizeHint(c));
+        if (c != ModeloConsulta::NOME) {
+            DBGrid1->resizeColumnToContents(c);
+            largura = qMax(largura, DBGrid1->columnWidth(c));
+        }
+        DBGrid1->setColumnWidth(c, largura);
+    }
+}
+
+void TFrmConsultaContas::escolheArquivoCsv()
+{
+    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a consulta"),
+                                                         QStringLiteral("consulta.csv"),
+                                                         QStringLiteral("Planilha (*.csv)"));
+    if (!arquivo.isEmpty())
+        exportaCsv(arquivo);
+}
+
+void TFrmConsultaContas::exportaCsv(const QString& arquivo)
+{
+    const ui::Aguarde aguarde;
+    ConsultaContas consulta(data::dm->Conexao, filtros());
+    QFile destino(arquivo);
+    if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, destino.errorString()).toStdString());
+    gravaCsv(consulta, destino);
+}
+
+}  // namespace qarn::windows

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "windows/ConsultaContas.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace qarn::controls {
+class TEvDateEdit;
+}
+
+namespace qarn::windows {
+
+class ModeloConsulta;
+
+// The committed amounts of the journal by account, date, function, subfunction, resource and
+// category, with optional filters; the grid pages through the rows as it scrolls.
+class TFrmConsultaContas final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmConsultaContas(QWidget* parent = nullptr);
+    ~TFrmConsultaContas() override;
+
+    void BitBtn1Click();
+    // Writes the rows of the filters for a spreadsheet.
+    void exportaCsv(const QString& arquivo);
+    FiltrosConsulta filtros() const;
+    ModeloConsulta* modelo() const { return modelo_; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void escolheArquivoCsv();
+    void edSub1Exit();
+    void ajustaColunas();
+
+    QLineEdit* edConta;
+    QLineEdit* edCatec;
+    controls::TEvDateEdit* evDtINI;
+    controls::TEvDateEdit* EvDtFIM;
+    QLineEdit* edFuncao;
+    QLineEdit* edSub1;
+    QLineEdit* edSub2;
+    QLineEdit* edFon;
+    QLineEdit* edVinGrupo;
+    QLineEdit* edVinGodigo;
+    QPushButton* BitBtn1;
+    QPushButton* btnExportar;
+    QTableView* DBGrid1;
+    QLabel* lblTotal;
+    QLabel* lblRegistros;
+    ModeloConsulta* modelo_;
+    QList<QWidget*> campos_;
+};
+
+}  // namespace qarn::windows
