@@ -39,6 +39,10 @@ QByteArray conteudoDoIni(const QString& pasta, int ano)
         QString(),
         QStringLiteral("[LUMARIS]"),
         QStringLiteral("QUADRO2=O"),
+        QString(),
+        // A fictitious municipality has no business in the suite's usage statistics.
+        QStringLiteral("[analytics]"),
+        QStringLiteral("ativo=N"),
     };
     const QString texto = linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (!db::fitsWin1252(texto))

@@ -14,7 +14,11 @@ InstalacaoTeste::InstalacaoTeste(int ano, const QString& cliente) : home_("QARN_
     QFile ini(arquivoIni());
     if (!ini.open(QIODevice::WriteOnly))
         throw std::runtime_error("QARN.INI");
-    ini.write(QStringLiteral("[QARN]\r\nAno=%1\r\nServidor=\r\nCaminho_Base_Dados=%2\r\n").arg(ano).arg(dados).toLatin1());
+    // The windows shown in the tests report no page views: nothing leaves the machine.
+    ini.write(QStringLiteral("[QARN]\r\nAno=%1\r\nServidor=\r\nCaminho_Base_Dados=%2\r\n\r\n[analytics]\r\nativo=N\r\n")
+                  .arg(ano)
+                  .arg(dados)
+                  .toLatin1());
     ini.close();
     QDir().mkpath(QFileInfo(caminhoBanco()).path());
     createSchemaDatabase(caminhoBanco());

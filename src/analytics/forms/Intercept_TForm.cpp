@@ -40,16 +40,15 @@ QString versaoDoPrograma()
 
 }  // namespace
 
-TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : ComPaginaVista<QWidget>(parent, flags) {}
 
-void TForm::showEvent(QShowEvent* event)
+void reportaPaginaVista(const QWidget& janela, const QShowEvent& evento)
 {
-    QWidget::showEvent(event);
     // A window coming back from minimised gets a show event from the window system; only the
     // program showing it counts as a view.
-    if (event->spontaneous())
+    if (evento.spontaneous())
         return;
-    const QString pagina = PaginaDaJanela(metaObject()->className());
+    const QString pagina = PaginaDaJanela(janela.metaObject()->className());
     if (!pagina.isEmpty())
         ObterGoogleAnalytics()->PageView(pagina, pagina);
 }

@@ -9,16 +9,31 @@ class QShowEvent;
 
 namespace qarn::analytics {
 
-// The base of the program's windows: every time one is shown, it reports a page view named after
-// its class (without namespaces), unless the class is on the suite's exclusion list. Derived
-// windows carry Q_OBJECT, so that the class name is their own.
-class TForm : public QWidget {
-    Q_OBJECT
+// Reports a page view named after the window's class (without namespaces) when the program shows
+// it, unless the class is on the suite's exclusion list.
+void reportaPaginaVista(const QWidget& janela, const QShowEvent& evento);
+
+// The page-view behaviour on any kind of window (plain, dialog, main window). Derived windows
+// carry Q_OBJECT, so that the class name is their own.
+template <typename Janela>
+class ComPaginaVista : public Janela {
 public:
-    explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    using Janela::Janela;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) override
+    {
+        Janela::showEvent(event);
+        reportaPaginaVista(*this, *event);
+    }
+};
+
+// The base of the program's plain windows.
+class TForm : public ComPaginaVista<QWidget> {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 };
 
 // The process's analytics client, created on the first call with the measurement id of the

@@ -108,7 +108,7 @@ std::function<void(QWidget*)>& TFrmPrincipalKorvane::abreDefinicaoAssinaturas()
 }
 
 TFrmPrincipalKorvane::TFrmPrincipalKorvane(QWidget* parent)
-    : QMainWindow(parent)
+    : ComPaginaVista<QMainWindow>(parent)
     , mdi_(new QMdiArea(this))
     , SpeedButton1(new QToolButton(this))
     , SpeedButton9(new QToolButton(this))
@@ -259,7 +259,7 @@ QLabel* TFrmPrincipalKorvane::painelStatus(int indice) const
 
 void TFrmPrincipalKorvane::showEvent(QShowEvent* evento)
 {
-    QMainWindow::showEvent(evento);
+    ComPaginaVista<QMainWindow>::showEvent(evento);
     if (!mostrada_) {
         mostrada_ = true;
         FormShow();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/forms/Intercept_TForm.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -16,7 +18,7 @@ namespace qarn::app {
 
 // The program's frame: banner, the left bar with "&Demonstrativos", the menus of the auxiliary
 // windows, the status bar; the statement list lives inside it. Closing it ends the program.
-class TFrmPrincipalKorvane final : public QMainWindow {
+class TFrmPrincipalKorvane final : public analytics::ComPaginaVista<QMainWindow> {
     Q_OBJECT
 public:
     explicit TFrmPrincipalKorvane(QWidget* parent = nullptr);

@@ -59,7 +59,7 @@ QIcon iconeDaLinha()
 }  // namespace
 
 TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent)
-    : QWidget(parent), ListView1(new QTreeWidget(this)), RzURLLabel1(new QLabel(this)), spHelp(new QToolButton(this))
+    : TForm(parent), ListView1(new QTreeWidget(this)), RzURLLabel1(new QLabel(this)), spHelp(new QToolButton(this))
 {
     FrmMenuAnexos = this;
     setObjectName(QStringLiteral("FrmMenuAnexos"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/forms/Intercept_TForm.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -10,7 +12,7 @@ namespace qarn::app {
 
 // The statement list, a child window of the frame: a click opens the statement window of the
 // selected row and ticks the row.
-class TFrmMenuAnexos final : public QWidget {
+class TFrmMenuAnexos final : public analytics::TForm {
     Q_OBJECT
 public:
     explicit TFrmMenuAnexos(QWidget* parent = nullptr);

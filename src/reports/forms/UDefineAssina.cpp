@@ -44,7 +44,7 @@ QLineEdit* criaEdicao(const QString& nomeObjeto, int tamanho)
 
 }  // namespace
 
-TFDefineAssina::TFDefineAssina(data::Tdm& modulo, QWidget* parent) : QDialog(parent), logica_(modulo)
+TFDefineAssina::TFDefineAssina(data::Tdm& modulo, QWidget* parent) : ComPaginaVista<QDialog>(parent), logica_(modulo)
 {
     setObjectName(QStringLiteral("FDefineAssina"));
     FDefineAssina = this;
@@ -132,7 +132,7 @@ QWidget* TFDefineAssina::criaBloco(Lado lado, const QString& titulo, const QStri
 
 void TFDefineAssina::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ComPaginaVista<QDialog>::showEvent(event);
     setWindowTitle(QCoreApplication::applicationName());
     executa([this] { logica_.FormShow(); });
 }

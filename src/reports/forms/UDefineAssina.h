@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/forms/Intercept_TForm.h"
+
 #include "reports/UDefineAssinaLogica.h"
 
 #include <QDialog>
@@ -14,7 +16,7 @@ namespace qarn::reports {
 
 // The signature definition window: a view over TFDefineAssinaLogica.
 // No signals or slots of its own (lambdas connect the widgets), so no meta-object is needed.
-class TFDefineAssina : public QDialog {
+class TFDefineAssina : public analytics::ComPaginaVista<QDialog> {
 public:
     explicit TFDefineAssina(data::Tdm& modulo, QWidget* parent = nullptr);
     ~TFDefineAssina() override;

@@ -47,7 +47,7 @@ QGroupBox* grupoDeRadios(const QString& titulo, QButtonGroup* grupo, const QStri
 }  // namespace
 
 TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
-    : QDialog(parent)
+    : ComPaginaVista<QDialog>(parent)
     , PnTitulo(new QLabel(kTituloDesenho, this))
     , RadioPeriodo(new QButtonGroup(this))
     , PanelPeriodo(new QLabel(tituloDoPeriodo(TipoPeriodo::Trimestre), this))
@@ -159,7 +159,7 @@ TFrmQuadroGeral::~TFrmQuadroGeral()
 
 void TFrmQuadroGeral::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    ComPaginaVista<QDialog>::showEvent(evento);
     if (!evento->spontaneous())
         FormShow();
 }

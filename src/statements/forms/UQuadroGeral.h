@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/forms/Intercept_TForm.h"
+
 #include "statements/ModuloQuadro.h"
 #include "statements/QuadroGeral.h"
 
@@ -22,7 +24,7 @@ namespace qarn::statements {
 // The dialog every statement is printed from: reference period or free dates, unit, "&Imprimir".
 // The opener sets Tag to the statement number before showing it; each showing creates the
 // statement's report module.
-class TFrmQuadroGeral final : public QDialog {
+class TFrmQuadroGeral final : public analytics::ComPaginaVista<QDialog> {
     Q_OBJECT
 public:
     explicit TFrmQuadroGeral(QWidget* parent = nullptr);

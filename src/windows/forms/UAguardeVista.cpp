@@ -47,7 +47,7 @@ private:
 }  // namespace
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : ComPaginaVista<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Img(new QLabel(this))
     , Image1(new QLabel(this))
     , lblCaption(new QLabel(QStringLiteral("Aguarde..."), this))
@@ -100,7 +100,7 @@ void TfrmAguardeVista::mostra()
 
 void TfrmAguardeVista::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    ComPaginaVista<QDialog>::showEvent(evento);
     if (!cursorLigado_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorLigado_ = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/forms/Intercept_TForm.h"
+
 #include "platform/ui/Aguarde.h"
 
 #include <QDialog>
@@ -11,7 +13,7 @@ namespace qarn::windows {
 
 // "Aguarde...": shown while the user-interface thread works; the pointer is the wait pointer
 // while it is visible. Keys do nothing to it.
-class TfrmAguardeVista final : public QDialog {
+class TfrmAguardeVista final : public analytics::ComPaginaVista<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmAguardeVista(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "data/BaseDados.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,6 +28,10 @@ class TFrmAguardeVista : public analytics::TForm {
     Q_OBJECT
 };
 class TFrmConsultaContas : public QWidget {
+    Q_OBJECT
+};
+
+class TFrmQuadroGeral : public analytics::ComPaginaVista<QDialog> {
     Q_OBJECT
 };
 
@@ -110,6 +115,15 @@ TEST_F(JanelaComPageView, OnlyWindowsOfTheBaseClassOutsideTheExclusionListReport
     const auto requisicoes = requisicoesAoFinal(1);
     ASSERT_EQ(requisicoes.size(), 1u);
     EXPECT_EQ(requisicoes[0].valor("dl"), "TFrmAguardeVista");
+}
+
+TEST_F(JanelaComPageView, DialogsBuiltOnTheBaseReportLikeAnyWindow)
+{
+    testes::TFrmQuadroGeral janela;
+    janela.show();
+    const auto requisicoes = requisicoesAoFinal(1);
+    ASSERT_EQ(requisicoes.size(), 1u);
+    EXPECT_EQ(requisicoes[0].valor("dl"), "TFrmQuadroGeral");
 }
 
 TEST_F(JanelaComPageView, ShowingTheMainWindowTwiceReportsTwoPageViews)
