@@ -184,6 +184,9 @@ TEST_F(DemoInstalacao, IniDeclaraInstalacaoLocalEmWindows1252ComCrLf)
                                QString(),
                                QStringLiteral("[LUMARIS]"),
                                QStringLiteral("QUADRO2=O"),
+                               QString(),
+                               QStringLiteral("[analytics]"),
+                               QStringLiteral("ativo=N"),
                                QString()};
     EXPECT_EQ(db::fromWin1252(bytes).split(QStringLiteral("\r\n")), esperado);
     // The database is where the settings say a local installation keeps the year's data.
