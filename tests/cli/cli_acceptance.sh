@@ -31,6 +31,7 @@ expect 0 "demo" -- "$saude" demo "$demo" --lancamentos 4000
 [[ -f $demo/QARN.INI && -f $demo/dados/ARQ2023/QARN2023.FDB ]] || fail "instalação de demonstração incompleta"
 expect 1 "demo sobre base existente" -- "$saude" demo "$demo"
 expect 0 "resumo" -- "$saude" resumo --instalacao "$demo"; contains out "Lançamentos:"; contains out "SANTA IRENE"
+expect 0 "pasta acentuada num ambiente C" -- env LC_ALL=C LANG=C "$saude" resumo --instalacao "$demo"
 
 expect 2 "quadro inexistente" -- "$saude" quadro 4 --instalacao "$demo" --fim 31/12/2023
 expect 2 "data inválida" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/02/2023

@@ -7,6 +7,7 @@
 
 namespace qarn::test {
 
+
 db::ConnectionParams embeddedParams(const QString& path)
 {
     db::ConnectionParams p;

@@ -249,6 +249,7 @@ void Connection::open(const ConnectionParams& params)
 {
     close();
     const FbClient& client = detail::loadClient(params.clientLibrary);
+    detail::ensureUtf8FileNames();
     Call call(client);
     IAttachment* att = call.run([&](ThrowStatusWrapper* st) {
         IXpbBuilder* dpb = buildDpb(client, st, params);
@@ -266,6 +267,7 @@ void Connection::open(const ConnectionParams& params)
 void Connection::createDatabase(const ConnectionParams& params, int pageSize)
 {
     const FbClient& client = detail::loadClient(params.clientLibrary);
+    detail::ensureUtf8FileNames();
     Call call(client);
     call.run([&](ThrowStatusWrapper* st) {
         IXpbBuilder* dpb = buildDpb(client, st, params);

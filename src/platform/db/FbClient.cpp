@@ -11,7 +11,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <clocale>
+#include <cstring>
 #include <dlfcn.h>
+#include <langinfo.h>
 #endif
 
 namespace qarn::db::detail {
@@ -67,6 +70,15 @@ const FbClient& loadClient(const QString& library)
     client.util = client.master->getUtilInterface();
     client.provider = client.master->getDispatcher();
     return loaded.emplace(library, client).first->second;
+}
+
+void ensureUtf8FileNames()
+{
+#ifndef _WIN32
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::strcmp(codeset, "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
 }
 
 void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status)

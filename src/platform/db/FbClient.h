@@ -20,6 +20,10 @@ struct FbClient {
 
 const FbClient& loadClient(const QString& library);
 
+// The engine converts file names with the process's character type; in a plain "C" environment
+// a folder with accents cannot be opened, so the character type becomes UTF-8 before an attach.
+void ensureUtf8FileNames();
+
 // Turns a failed call's status into our error, with the engine's text and codes.
 [[noreturn]] void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status);
 
