@@ -1,8 +1,11 @@
 #include "InstalacaoTeste.h"
 #include "TempDatabase.h"
 
+#include "audit/DeltaDoConjunto.h"
 #include "data/BaseDados.h"
+#include "data/ConjuntoGravavel.h"
 #include "data/uDm_Base.h"
+#include "platform/dataset/DataSetProvider.h"
 #include "platform/db/DbError.h"
 
 #include <QPair>
@@ -194,4 +197,54 @@ TEST_F(DmBaseBanco, DatabaseErrorRollsBackAndIsPassedOn)
     EXPECT_EQ(linhasDoLog(), 0);
     EXPECT_TRUE(primeiro.fechado && semTabela.fechado);
     EXPECT_EQ(base._Log().transacao(), nullptr);
+}
+
+// The real thing: two in-memory tables with change logs, saved through their providers, the audit
+// text of each change taken from the change log.
+TEST_F(DmBaseBanco, TablesWithChangeLogsSaveTogetherAndDescribeTheirChanges)
+{
+    con.execute(QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (1, 'caneta')"));
+    dataset::ClientDataSet itensTabela;
+    itensTabela.addFieldDef(QStringLiteral("ID"), dataset::FieldType::Integer);
+    itensTabela.addFieldDef(QStringLiteral("NOME"), dataset::FieldType::String, 60);
+    itensTabela.createDataSet();
+    dataset::DataSetProvider(QStringLiteral("ITEM"), {QStringLiteral("ID")})
+        .fetch(con, QStringLiteral("SELECT ID, NOME FROM ITEM"), {}, itensTabela);
+    itensTabela.setLogChanges(true);
+    itensTabela.first();
+    itensTabela.edit();
+    itensTabela.setValue(QStringLiteral("NOME"), QStringLiteral("caneta azul"));
+    itensTabela.post();
+    itensTabela.append();
+    itensTabela.setValue(QStringLiteral("ID"), 2);
+    itensTabela.setValue(QStringLiteral("NOME"), QStringLiteral("lápis"));
+    itensTabela.post();
+
+    const auto alteracoes = audit::alteracoesDoConjunto(itensTabela);
+    ASSERT_EQ(alteracoes.size(), 2u);
+    EXPECT_EQ(alteracoes[0].tipo, audit::TipoDelta::Alteracao);
+    EXPECT_EQ(alteracoes[0].delta[1].antigo.toString(), QStringLiteral("caneta"));
+    EXPECT_EQ(alteracoes[0].delta[1].novo.toString(), QStringLiteral("caneta azul"));
+    EXPECT_TRUE(alteracoes[0].delta[1].alterado);
+    EXPECT_FALSE(alteracoes[0].delta[0].alterado);
+    EXPECT_EQ(alteracoes[1].tipo, audit::TipoDelta::Inclusao);
+
+    data::ConjuntoGravavel gravavel(itensTabela, QStringLiteral("ITEM"), {QStringLiteral("ID")});
+    EXPECT_TRUE(base._Salvar({&gravavel}));
+    EXPECT_EQ(itens(), (QList<QPair<int, QString>>{{1, QStringLiteral("caneta azul")}, {2, QStringLiteral("lápis")}}));
+
+    // A refused change (a key that exists) rolls everything back and keeps the log for a retry.
+    itensTabela.open();
+    itensTabela.append();
+    itensTabela.setValue(QStringLiteral("ID"), 3);
+    itensTabela.setValue(QStringLiteral("NOME"), QStringLiteral("papel"));
+    itensTabela.post();
+    itensTabela.append();
+    itensTabela.setValue(QStringLiteral("ID"), 1);
+    itensTabela.setValue(QStringLiteral("NOME"), QStringLiteral("repetido"));
+    itensTabela.post();
+    EXPECT_FALSE(base._Salvar({&gravavel}));
+    EXPECT_FALSE(gravavel.erros().isEmpty());
+    EXPECT_EQ(itens().size(), 2);
+    EXPECT_EQ(itensTabela.changeCount(), 2);
 }
