@@ -137,8 +137,8 @@ int main(int argc, char** argv)
     });
     r.adiciona([&] { r.foto(QStringLiteral("04-terceiro-trimestre")); });
     r.adiciona([&] { tecla(Qt::Key_Return); });  // Enter prints
-    r.adiciona([&] { r.foto(QStringLiteral("05-imprimir")); });
-    r.adiciona([&] { tecla(Qt::Key_Return); });  // closes the message
+    r.adiciona([&] { r.foto(QStringLiteral("05-visualizacao")); });
+    r.adiciona([&] { tecla(Qt::Key_Escape); });  // closes the preview
     r.adiciona([&] {
         auto* inicio = filho<controls::TEvDateEdit>(modal(), "evDataIni");
         inicio->setFocus();

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace qarn::report {
 
@@ -102,6 +104,9 @@ void JanelaVisualizacao::salvaPdf()
 void VisualizacaoJanela::mostra(Relatorio& relatorio, const MetadadosPdf& metadados)
 {
     JanelaVisualizacao janela(geraPaginas(relatorio), metadados);
+    // The whole screen also where no window manager maximises (a kiosk, a virtual display).
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        janela.setGeometry(tela->availableGeometry());
     janela.setWindowState(Qt::WindowMaximized);
     janela.exec();
 }
