@@ -348,10 +348,12 @@ QString fixtureFolder()
     return env.isEmpty() ? QStringLiteral("/work/shared/fixtures/datapacket") : env;
 }
 
-QByteArray fixture(const char* name)
+// The sample whose file name matches the pattern (names carry their origin, which does not matter here).
+QByteArray fixture(const char* pattern)
 {
-    QFile f(QDir(fixtureFolder()).filePath(QString::fromLatin1(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QStringList nomes = QDir(fixtureFolder()).entryList({QString::fromLatin1(pattern)}, QDir::Files);
+    QFile f(QDir(fixtureFolder()).filePath(nomes.value(0)));
+    return !nomes.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Values of `attribute` on the rows whose RowState has none of the bits 1, 2 and 32, read with a
@@ -413,7 +415,7 @@ TEST_F(DataPacketSamples, LongChangeLogGivesTheRowsTheRowStatesMarkCurrent)
 TEST_F(DataPacketSamples, InsertThenModifyGivesOnePendingInsert)
 {
     ClientDataSet cds;
-    cds.loadFromXml(fixture("testedelphi_clientes_changelog.xml"));
+    cds.loadFromXml(fixture("*_clientes_changelog.xml"));
     ASSERT_EQ(cds.recordCount(), 1);
     EXPECT_EQ(cds.asString(QStringLiteral("CIDADE")), QStringLiteral("Belo Horizonte"));
     EXPECT_EQ(cds.value(QStringLiteral("NUMERO")), QVariant(1091));
