@@ -53,6 +53,15 @@ double aplicaDeducao(RegraDeducao regra, bool existe, double atual, double bruto
 
 } // namespace
 
+std::function<void(ClientDataSet&, const db::Query&, const QString&)> descritivosPorNome(QStringList campos)
+{
+    return [campos = std::move(campos)](ClientDataSet& cds, const db::Query& q, const QString& titulo) {
+        cds.setValue(QStringLiteral("TITULO"), titulo);
+        for (const QString& campo : campos)
+            cds.setValue(campo, q.text(campo));
+    };
+}
+
 void preparaTabela(ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos)
 {
     cds.close();

@@ -34,6 +34,10 @@ struct FamiliaColunas {
     QString cauda;                                // GROUP BY (and ORDER BY) tail
 };
 
+// Descriptive fields copied as text from the result columns of the same names, TITULO from the
+// section's title (statements 2 and 3).
+std::function<void(dataset::ClientDataSet&, const db::Query&, const QString&)> descritivosPorNome(QStringList campos);
+
 // The merge: the first column appends one row per result row, each later column replaces its
 // amount in the row with the same key, or appends a row of its own. An empty first clause
 // appends a title row only. Amounts are divided by `divisor` and rounded to two decimals.

@@ -28,11 +28,7 @@ const FamiliaColunas& familia()
         r.aliasesValor = {q2::aliasValor(Coluna::PrevisaoInicial), q2::aliasValor(Coluna::PrevisaoAtual),
                           q2::aliasValor(Coluna::Arrecadado)};
         r.deducao = RegraDeducao::ComSinal;
-        r.descritivos = [](dataset::ClientDataSet& cds, const db::Query& q, const QString& titulo) {
-            cds.setValue(QStringLiteral("TITULO"), titulo);
-            for (const QString& campo : kDescritivos)
-                cds.setValue(campo, q.text(campo));
-        };
+        r.descritivos = descritivosPorNome(kDescritivos);
         r.cabecalho = [](int coluna) { return q2::cabecalho(Coluna(coluna)); };
         r.cauda = q2::cauda();
         return r;

@@ -30,11 +30,7 @@ const FamiliaColunas& familia()
             r.camposValor << q3::aliasValor(c);
             r.aliasesValor << q3::aliasValor(c);
         }
-        r.descritivos = [](dataset::ClientDataSet& cds, const db::Query& q, const QString& titulo) {
-            cds.setValue(QStringLiteral("TITULO"), titulo);
-            for (const QString& campo : kDescritivos)
-                cds.setValue(campo, q.text(campo));
-        };
+        r.descritivos = descritivosPorNome(kDescritivos);
         r.cabecalho = [](int coluna) { return q3::cabecalho(Coluna(coluna)); };
         r.cauda = q3::cauda();
         return r;
