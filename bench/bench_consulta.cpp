@@ -1,5 +1,4 @@
-// Time to the first screen of the consultation with no filter: bench_consulta INSTALACAO
-// (the count and total of the whole search, then the first page of rows the grid shows).
+// Time to the first screen of the consultation with no filter: bench_consulta INSTALACAO.
 #include "data/BaseDados.h"
 #include "windows/ConsultaContas.h"
 
@@ -21,16 +20,9 @@ int main(int argc, char** argv)
     data::Tdm modulo;
     QElapsedTimer t;
     t.start();
-    windows::ConsultaContas consulta(modulo.Conexao, {});
-    const double resumo = t.nsecsElapsed() / 1e9;
-    const auto pagina = consulta.proximas(100);
-    const double primeira = t.nsecsElapsed() / 1e9;
-    std::size_t resto = 0;
-    for (auto p = consulta.proximas(5000); !p.empty(); p = consulta.proximas(5000))
-        resto += p.size();
-    std::printf("consulta sem filtro: %lld linhas, total %.2f; contagem e total %.2f s, primeira página %.2f s, "
-                "todas as linhas %.2f s\n",
-                static_cast<long long>(consulta.quantidade()), consulta.total(), resumo, primeira,
-                t.nsecsElapsed() / 1e9);
-    return pagina.size() + resto == std::size_t(consulta.quantidade()) ? 0 : 1;
+    // One pass reads the rows, their count and the total: the first screen waits for all of it.
+    const windows::ConsultaContas consulta(modulo.Conexao, {});
+    std::printf("consulta sem filtro: %lld linhas, total %.2f; primeira tela em %.2f s\n",
+                static_cast<long long>(consulta.quantidade()), consulta.total(), t.nsecsElapsed() / 1e9);
+    return 0;
 }

@@ -1,7 +1,10 @@
 #include "Cli.h"
 
+#include "data/FormatosBr.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace qarn::cli {
 
@@ -39,6 +42,16 @@ QString exigirInstalacao(const QCommandLineParser& parser)
     return QDir(pasta).absolutePath();
 }
 
+QDate dataDaOpcao(const QCommandLineParser& parser, const QString& opcao)
+{
+    if (!parser.isSet(opcao))
+        return QDate();
+    const QDate d = data::leData(parser.value(opcao));
+    if (!d.isValid())
+        throw ErroUso(QStringLiteral("Data inválida em --%1: %2 (use DD/MM/AAAA).").arg(opcao, parser.value(opcao)));
+    return d;
+}
+
 int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int padrao)
 {
     if (!parser.isSet(opcao))
@@ -50,9 +63,18 @@ int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int 
     return valor;
 }
 
+void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
+{
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                     .arg(QDir::toNativeSeparators(caminho), f.errorString())
+                                     .toStdString());
+}
+
 void usarInstalacao(const QString& pasta)
 {
     qputenv("QARN_HOME", QDir(pasta).absolutePath().toLocal8Bit());
 }
 
-}  // namespace qarn::cli
+} // namespace qarn::cli

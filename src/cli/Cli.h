@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -38,7 +39,12 @@ void analisar(QCommandLineParser& parser, const QStringList& argumentos);
 
 // Values of the options every installation-bound command shares.
 QString exigirInstalacao(const QCommandLineParser& parser);
+// The date of an option (DD/MM/AAAA); an invalid date when the option is not given.
+QDate dataDaOpcao(const QCommandLineParser& parser, const QString& opcao);
 int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int padrao);
+
+// Writes a whole file in one step: a failure leaves what was there and raises an error naming it.
+void gravaArquivo(const QString& caminho, const QByteArray& conteudo);
 
 // Points the program folder at an installation, as the launcher's program folder would be.
 void usarInstalacao(const QString& pasta);

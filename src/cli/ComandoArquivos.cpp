@@ -18,14 +18,6 @@ QByteArray lerArquivo(const QString& caminho)
     return f.readAll();
 }
 
-void escreverArquivo(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, f.errorString()).toStdString());
-}
-
 void listar(data::TArquivosBanco& arquivos)
 {
     for (const data::ArquivoGuardado& a : arquivos.lista())
@@ -51,7 +43,7 @@ int executar(const QCommandLineParser& p)
         if (!bytes)
             throw std::runtime_error(
                 QStringLiteral("Arquivo não encontrado no banco de dados: %1").arg(data::chaveArquivo(nome)).toStdString());
-        escreverArquivo(p.positionalArguments().first(), *bytes);
+        gravaArquivo(p.positionalArguments().first(), *bytes);
     } else if (importar) {
         const QString caminho = p.value(QStringLiteral("importar"));
         arquivos.grava(data::chaveArquivo(caminho), lerArquivo(caminho));

@@ -2,13 +2,12 @@
 
 #include "data/BaseDados.h"
 #include "data/FormatosBr.h"
-#include "statements/ExportaQuadro.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/PlanilhaQuadro.h"
+#include "statements/ExportaQuadro.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -20,14 +19,6 @@ namespace {
 using statements::TabelasGeradas;
 
 constexpr std::array<const char*, 4> kSaidas{"json", "csv", "pdf", "xlsx"};
-
-QDate dataDaOpcao(const QCommandLineParser& p, const QString& opcao)
-{
-    const QDate d = data::leData(p.value(opcao));
-    if (!d.isValid())
-        throw ErroUso(QStringLiteral("Data inválida em --%1: %2 (use DD/MM/AAAA).").arg(opcao, p.value(opcao)));
-    return d;
-}
 
 int numeroDoQuadro(const QCommandLineParser& p)
 {
@@ -41,15 +32,6 @@ int numeroDoQuadro(const QCommandLineParser& p)
     return n;
 }
 
-void grava(const QString& arquivo, const QByteArray& conteudo)
-{
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(arquivo), f.errorString())
-                                     .toStdString());
-}
-
 // FILE for one table; FILE_A, FILE_B, FILE_C (before the extension) for several.
 QString arquivoDaParte(const QString& arquivo, const QString& tabela, bool varias)
 {
@@ -57,7 +39,8 @@ QString arquivoDaParte(const QString& arquivo, const QString& tabela, bool varia
         return arquivo;
     const QFileInfo info(arquivo);
     const QString sufixo = QLatin1Char('_') + tabela.right(1);
-    const QString base = info.completeSuffix().isEmpty() ? arquivo : arquivo.left(arquivo.size() - info.completeSuffix().size() - 1);
+    const QString base =
+        info.completeSuffix().isEmpty() ? arquivo : arquivo.left(arquivo.size() - info.completeSuffix().size() - 1);
     return base + sufixo + (info.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + info.completeSuffix());
 }
 
@@ -80,7 +63,8 @@ int executar(const QCommandLineParser& p)
     if (!p.isSet(QStringLiteral("fim")))
         throw ErroUso(QStringLiteral("Informe a data final do período com --fim DD/MM/AAAA."));
     const QDate fim = dataDaOpcao(p, QStringLiteral("fim"));
-    const QDate inicio = p.isSet(QStringLiteral("inicio")) ? dataDaOpcao(p, QStringLiteral("inicio")) : QDate(fim.year(), 1, 1);
+    const QDate inicio =
+        p.isSet(QStringLiteral("inicio")) ? dataDaOpcao(p, QStringLiteral("inicio")) : QDate(fim.year(), 1, 1);
     if (inicio > fim)
         throw ErroUso(QStringLiteral("A data inicial vem depois da final."));
     const int unidade = p.isSet(QStringLiteral("milhares")) ? 1 : 0;
@@ -99,15 +83,17 @@ int executar(const QCommandLineParser& p)
     }
     const TabelasGeradas geradas = tabelasDoQuadro(n, *relatorio);
     if (p.isSet(QStringLiteral("json")))
-        grava(p.value(QStringLiteral("json")), statements::quadroEmJson(n, geradas));
+        gravaArquivo(p.value(QStringLiteral("json")), statements::quadroEmJson(n, geradas));
     if (p.isSet(QStringLiteral("csv")))
         for (const auto& [nome, tabela] : geradas)
-            grava(arquivoDaParte(p.value(QStringLiteral("csv")), nome, geradas.size() > 1), statements::tabelaEmCsv(*tabela));
+            gravaArquivo(arquivoDaParte(p.value(QStringLiteral("csv")), nome, geradas.size() > 1),
+                         statements::tabelaEmCsv(*tabela));
     if (p.isSet(QStringLiteral("pdf")))
         relatorio->gravaPdf(p.value(QStringLiteral("pdf")));
     if (p.isSet(QStringLiteral("xlsx")))
         reports::gravaPlanilha(p.value(QStringLiteral("xlsx")), relatorio->folhas());
-    const bool gravouArquivo = std::any_of(kSaidas.begin(), kSaidas.end(), [&](const char* s) { return p.isSet(QLatin1String(s)); });
+    const bool gravouArquivo =
+        std::any_of(kSaidas.begin(), kSaidas.end(), [&](const char* s) { return p.isSet(QLatin1String(s)); });
     if (!gravouArquivo) {
         out() << modulo.CADCLI->CLNT1() << " - Quadro " << n << '\n'
               << "Período: " << data::formataData(inicio) << "  até  " << data::formataData(fim) << "    "
@@ -119,12 +105,11 @@ int executar(const QCommandLineParser& p)
     return Sucesso;
 }
 
-}  // namespace
+} // namespace
 
 Comando comandoQuadro()
 {
-    return {QStringLiteral("quadro"),
-            QStringLiteral("gera um demonstrativo (1, 2, 3 ou 5) até uma data"),
+    return {QStringLiteral("quadro"), QStringLiteral("gera um demonstrativo (1, 2, 3 ou 5) até uma data"),
             QStringLiteral(
                 "Uso: saude quadro N --instalacao DIR --fim DD/MM/AAAA [--inicio DD/MM/AAAA] [--milhares]\n"
                 "                   [--novo-layout] [--json ARQUIVO] [--csv ARQUIVO] [--pdf ARQUIVO] [--xlsx ARQUIVO]\n"
@@ -156,4 +141,4 @@ Comando comandoQuadro()
             executar};
 }
 
-}  // namespace qarn::cli
+} // namespace qarn::cli

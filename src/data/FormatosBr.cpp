@@ -111,6 +111,16 @@ QString formataComPadrao(double valor, const QString& padrao, QChar decimal, QCh
     return sinal + f->prefixo + inteiro + (decimais.isEmpty() ? QString() : decimal + decimais) + f->sufixo;
 }
 
+QString campoPlanilha(const QString& texto)
+{
+    static const QRegularExpression especiais(QStringLiteral("[;\"\r\n]"));
+    if (!texto.contains(especiais))
+        return texto;
+    QString t = texto;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
 QString formataData(const QDate& data)
 {
     return data.toString(QStringLiteral("dd/MM/yyyy"));

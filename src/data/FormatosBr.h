@@ -17,6 +17,8 @@ QString valorParaPlanilha(double valor, int decimais = 2);
 // the picture's decimals, and a minus goes in front unless the rounded value is zero.
 // "#,0.00" gives "1.234,50"; "0.00###" with '.' as decimal separator gives "1234.50".
 QString formataComPadrao(double valor, const QString& padrao, QChar decimal = u',', QChar milhar = u'.');
+// A text field of a ';' spreadsheet row: quoted (inner quotes doubled) only when it must be.
+QString campoPlanilha(const QString& texto);
 QString formataData(const QDate& data);  // dd/mm/yyyy
 // Reads dd/mm/yyyy (also with '.' or '-'); an invalid date when the text is not one.
 QDate leData(const QString& texto);

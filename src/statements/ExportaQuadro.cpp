@@ -41,16 +41,6 @@ QByteArray jsonDeValor(const QVariant& v, FieldType tipo)
     }
 }
 
-QString campoCsv(const QString& texto)
-{
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n')) &&
-        !texto.contains(QLatin1Char('\r')))
-        return texto;
-    QString t = texto;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
 QString textoDoCampo(const ClientDataSet& t, const dataset::FieldDef& def, bool planilha)
 {
     const QVariant v = t.value(def.name);
@@ -94,12 +84,12 @@ QByteArray tabelaEmCsv(ClientDataSet& tabela)
     QStringList linhas;
     QStringList cabecalho;
     for (const auto& def : tabela.fieldDefs())
-        cabecalho << campoCsv(def.name);
+        cabecalho << data::campoPlanilha(def.name);
     linhas << cabecalho.join(QLatin1Char(';'));
     for (tabela.first(); !tabela.eof(); tabela.next()) {
         QStringList campos;
         for (const auto& def : tabela.fieldDefs())
-            campos << campoCsv(textoDoCampo(tabela, def, true));
+            campos << data::campoPlanilha(textoDoCampo(tabela, def, true));
         linhas << campos.join(QLatin1Char(';'));
     }
     return QByteArray("\xEF\xBB\xBF") + linhas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";

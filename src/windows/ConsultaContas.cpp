@@ -121,43 +121,27 @@ ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& f
     total_ = std::round(total_ * 100) / 100;
 }
 
-std::vector<LinhaConsulta> ConsultaContas::proximas(int maximo)
-{
-    const size_t fim = std::min(linhas_.size(), proxima_ + size_t(std::max(maximo, 0)));
-    std::vector<LinhaConsulta> r(linhas_.begin() + qsizetype(proxima_), linhas_.begin() + qsizetype(fim));
-    proxima_ = fim;
-    return r;
-}
-
-namespace {
-
-QString celula(QString texto)
-{
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')))
-        return texto;
-    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + texto + QLatin1Char('"');
-}
-
-} // namespace
-
-void gravaCsv(ConsultaContas& consulta, QIODevice& destino)
+void gravaCsv(const ConsultaContas& consulta, QIODevice& destino)
 {
     destino.write("\xEF\xBB\xBF");
     destino.write("BALCO;DATAE;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;NOME;EMPENHADO\r\n");
-    for (auto pagina = consulta.proximas(5000); !pagina.empty(); pagina = consulta.proximas(5000)) {
-        QByteArray bloco;
-        for (const LinhaConsulta& l : pagina)
-            bloco += QStringList{celula(l.balco),     data::formataData(l.datae),
-                                 celula(l.funcao),    celula(l.subfuncao),
-                                 celula(l.fongrupo),  celula(l.vingrupo),
-                                 celula(l.vincodigo), celula(l.catec),
-                                 celula(l.nome),      data::valorParaPlanilha(l.empenhado)}
-                         .join(QLatin1Char(';'))
-                         .toUtf8() +
-                     "\r\n";
-        destino.write(bloco);
+    QByteArray bloco;
+    for (qint64 i = 0; i < consulta.quantidade(); ++i) {
+        const LinhaConsulta& l = consulta.linha(i);
+        bloco += QStringList{data::campoPlanilha(l.balco),     data::formataData(l.datae),
+                             data::campoPlanilha(l.funcao),    data::campoPlanilha(l.subfuncao),
+                             data::campoPlanilha(l.fongrupo),  data::campoPlanilha(l.vingrupo),
+                             data::campoPlanilha(l.vincodigo), data::campoPlanilha(l.catec),
+                             data::campoPlanilha(l.nome),      data::valorParaPlanilha(l.empenhado)}
+                     .join(QLatin1Char(';'))
+                     .toUtf8() +
+                 "\r\n";
+        if (bloco.size() > (1 << 16)) {
+            destino.write(bloco);
+            bloco.clear();
+        }
     }
+    destino.write(bloco);
     destino.write(QStringLiteral("TOTAL;;;;;;;;;%1\r\n").arg(data::valorParaPlanilha(consulta.total())).toUtf8());
 }
 

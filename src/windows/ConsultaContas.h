@@ -63,26 +63,21 @@ QString textoRegistros(qint64 quantidade);
 
 // A search: one pass over the journal reads every grouped row (the order the query asks for has to
 // see them all anyway), so the count, the total and the rows come from the same state and nothing
-// is queried twice. Rows are handed out a page at a time, as the grid asks for them.
+// is queried twice. The grid, the listing and the export read the rows by position.
 class ConsultaContas {
 public:
     ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros);
 
     qint64 quantidade() const { return qint64(linhas_.size()); }
     double total() const { return total_; }
-    bool terminou() const { return proxima_ >= linhas_.size(); }
-    // Up to `maximo` further rows, in the query's order.
-    std::vector<LinhaConsulta> proximas(int maximo);
     const LinhaConsulta& linha(qint64 indice) const { return linhas_[size_t(indice)]; }
 
 private:
     std::vector<LinhaConsulta> linhas_;
     double total_ = 0;
-    size_t proxima_ = 0;
 };
 
-// Writes the remaining rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma),
-// a page at a time, then the total.
-void gravaCsv(ConsultaContas& consulta, QIODevice& destino);
+// Writes the rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma), then the total.
+void gravaCsv(const ConsultaContas& consulta, QIODevice& destino);
 
 } // namespace qarn::windows

@@ -34,23 +34,25 @@ QString textoDaCelula(const LinhaConsulta& l, int coluna)
     }
 }
 
-}  // namespace
+} // namespace
 
-ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
+ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 ModeloConsulta::~ModeloConsulta() = default;
 
 void ModeloConsulta::abre(std::unique_ptr<ConsultaContas> consulta)
 {
     beginResetModel();
-    linhas_.clear();
+    exibidas_ = 0;
     consulta_ = std::move(consulta);
     endResetModel();
 }
 
 int ModeloConsulta::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(linhas_.size());
+    return parent.isValid() ? 0 : exibidas_;
 }
 
 int ModeloConsulta::columnCount(const QModelIndex& parent) const
@@ -60,10 +62,10 @@ int ModeloConsulta::columnCount(const QModelIndex& parent) const
 
 QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(linhas_.size()))
+    if (!index.isValid() || index.row() >= exibidas_)
         return {};
     if (role == Qt::DisplayRole)
-        return textoDaCelula(linhas_[size_t(index.row())], index.column());
+        return textoDaCelula(consulta_->linha(index.row()), index.column());
     if (role == Qt::TextAlignmentRole && index.column() == EMPENHADO)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -71,8 +73,8 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
 
 QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char* const nomes[] = {"BALCO",    "DATAE", "FUNCAO", "SUBFUNCAO", "FONGRUPO",
-                                        "VINGRUPO", "VINCODIGO", "CATEC", "NOME",   "EMPENHADO"};
+    static const char* const nomes[] = {"BALCO",    "DATAE",     "FUNCAO", "SUBFUNCAO", "FONGRUPO",
+                                        "VINGRUPO", "VINCODIGO", "CATEC",  "NOME",      "EMPENHADO"};
     if (orientation != Qt::Horizontal || section < 0 || section >= kColunas)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
@@ -82,19 +84,16 @@ QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, in
 
 bool ModeloConsulta::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && consulta_ && !consulta_->terminou();
+    return !parent.isValid() && consulta_ && exibidas_ < consulta_->quantidade();
 }
 
 void ModeloConsulta::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    std::vector<LinhaConsulta> pagina = consulta_->proximas(kPagina);
-    if (pagina.empty())
-        return;
-    const int primeira = int(linhas_.size());
-    beginInsertRows({}, primeira, primeira + int(pagina.size()) - 1);
-    std::move(pagina.begin(), pagina.end(), std::back_inserter(linhas_));
+    const int mais = int(qMin<qint64>(kPagina, consulta_->quantidade() - exibidas_));
+    beginInsertRows({}, exibidas_, exibidas_ + mais - 1);
+    exibidas_ += mais;
     endInsertRows();
 }
 
@@ -104,4 +103,4 @@ int ModeloConsulta::larguraDaColuna(int coluna)
     return coluna >= 0 && coluna < kColunas ? larguras[coluna] : 64;
 }
 
-}  // namespace qarn::windows
+} // namespace qarn::windows

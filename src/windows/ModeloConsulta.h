@@ -4,12 +4,11 @@
 
 #include <QAbstractTableModel>
 #include <memory>
-#include <vector>
 
 namespace qarn::windows {
 
-// The rows of a search as the grid shows them, fetched a page at a time as the grid scrolls: a
-// search with many rows never holds more than the grid has asked for.
+// The rows of a search as the grid shows them, offered a page at a time as the grid scrolls: the
+// grid never lays out more rows than it has asked for; the rows themselves stay in the search.
 class ModeloConsulta final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,6 +23,7 @@ public:
     bool aberta() const { return bool(consulta_); }
     qint64 quantidade() const { return consulta_ ? consulta_->quantidade() : 0; }
     double total() const { return consulta_ ? consulta_->total() : 0; }
+    const ConsultaContas* consulta() const { return consulta_.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +37,7 @@ public:
 
 private:
     std::unique_ptr<ConsultaContas> consulta_;
-    std::vector<LinhaConsulta> linhas_;
+    int exibidas_ = 0;  // rows offered to the grid so far
 };
 
 }  // namespace qarn::windows

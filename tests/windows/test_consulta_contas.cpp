@@ -40,11 +40,9 @@ protected:
     Resultado busca(const FiltrosConsulta& f)
     {
         ConsultaContas c(con, f);
-        const auto linhas = c.proximas(1000);
-        EXPECT_EQ(qint64(linhas.size()), c.quantidade());
         double soma = 0;
-        for (const auto& l : linhas)
-            soma += l.empenhado;
+        for (qint64 i = 0; i < c.quantidade(); ++i)
+            soma += c.linha(i).empenhado;
         EXPECT_DOUBLE_EQ(soma, c.total());
         return {c.quantidade(), c.total()};
     }
@@ -119,20 +117,16 @@ TEST_F(ConsultaTest, TypedTextIsAPrefixNeverPartOfTheQuery)
     EXPECT_THROW(ConsultaContas(con, f), windows::ErroFiltro);
 }
 
-TEST_F(ConsultaTest, RowsComeInPagesInAccountAndDateOrder)
+TEST_F(ConsultaTest, RowsComeInAccountAndDateOrder)
 {
     ConsultaContas c(con, {});
     EXPECT_EQ(windows::textoRegistros(c.quantidade()), QStringLiteral("  3  Registros Encontrados..."));
-    auto primeira = c.proximas(2);
-    ASSERT_EQ(primeira.size(), 2u);
-    EXPECT_EQ(primeira[0].balco, QStringLiteral("522110100"));
-    EXPECT_EQ(primeira[0].funcao, QStringLiteral("12"));
-    EXPECT_EQ(primeira[0].subfuncao, QStringLiteral("361"));
-    EXPECT_EQ(primeira[1].balco, QStringLiteral("622130100"));
-    EXPECT_EQ(primeira[1].nome, QStringLiteral("Material de Consumo"));
-    EXPECT_DOUBLE_EQ(primeira[1].empenhado, 150);
-    EXPECT_FALSE(c.terminou());
-    EXPECT_EQ(c.proximas(2).size(), 1u);
-    EXPECT_TRUE(c.terminou());
-    EXPECT_TRUE(c.proximas(2).empty());
+    ASSERT_EQ(c.quantidade(), 3);
+    EXPECT_EQ(c.linha(0).balco, QStringLiteral("522110100"));
+    EXPECT_EQ(c.linha(0).funcao, QStringLiteral("12"));
+    EXPECT_EQ(c.linha(0).subfuncao, QStringLiteral("361"));
+    EXPECT_EQ(c.linha(1).balco, QStringLiteral("622130100"));
+    EXPECT_EQ(c.linha(1).nome, QStringLiteral("Material de Consumo"));
+    EXPECT_DOUBLE_EQ(c.linha(1).empenhado, 150);
+    EXPECT_EQ(c.linha(2).balco, QStringLiteral("622130300"));
 }

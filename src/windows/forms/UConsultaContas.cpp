@@ -219,13 +219,16 @@ void TFrmConsultaContas::escolheArquivoCsv()
 
 void TFrmConsultaContas::exportaCsv(const QString& arquivo)
 {
-    const ui::Aguarde aguarde;
-    ConsultaContas consulta(data::dm->Conexao, filtros());
+    // The rows the grid shows; without a search yet, the one the filters ask for.
+    if (!modelo_->aberta())
+        BitBtn1Click();
+    if (!modelo_->aberta())
+        return;
     QFile destino(arquivo);
     if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, destino.errorString()).toStdString());
-    gravaCsv(consulta, destino);
+    gravaCsv(*modelo_->consulta(), destino);
 }
 
 }  // namespace qarn::windows
