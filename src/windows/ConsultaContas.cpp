@@ -2,10 +2,14 @@
 
 #include "data/FormatosBr.h"
 
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
+#include <deque>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qarn::windows {
 
@@ -13,33 +17,6 @@ namespace {
 
 const QString kFuncao = QStringLiteral("COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))");
 const QString kSubfuncao = QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
-
-QString cabecalho()
-{
-    return QStringList{
-        QStringLiteral("SELECT"),
-        QStringLiteral("P.BALCO,"),
-        QStringLiteral("P.DATAE,"),
-        kFuncao + QStringLiteral(" AS \"FUNCAO\","),
-        kSubfuncao + QStringLiteral(" AS \"SUBFUNCAO\","),
-        QStringLiteral("P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\","),
-        QStringLiteral("COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\","),
-        QStringLiteral("COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME,"),
-        QStringLiteral("CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"EMPENHADO\""),
-        QStringLiteral("FROM CONDIA_TCE P"),
-        QStringLiteral("LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO"),
-        QStringLiteral("LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO"),
-        QStringLiteral("LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"),
-        QStringLiteral("LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"),
-        QStringLiteral("LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"),
-        QStringLiteral("LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") + kSubfuncao,
-        QStringLiteral("WHERE (NOT P.BALCO IS NULL) "),
-    }
-        .join(QLatin1Char(' '));
-}
-
-const QString kAgrupamento = QStringLiteral("        GROUP BY 1,2,3,4,5,6,7,8,9");
-const QString kOrdem = QStringLiteral("        ORDER BY 1,2,3,5,6,8");
 
 int numero(const QString& texto, const QString& campo)
 {
@@ -52,41 +29,272 @@ int numero(const QString& texto, const QString& campo)
 
 // A prefix match on a bound value: the engine serves it from an index, and no typed character
 // (quote, '%', '_') is anything but itself.
-void prefixo(QString& filtro, QVariantList& params, const QString& coluna, const QString& valor)
+void prefixo(FiltroSql& filtro, const QString& coluna, const QString& valor)
 {
     if (valor.isEmpty())
         return;
     // The cast keeps a typed text longer than the column a plain non-match instead of an error.
-    filtro += QStringLiteral(" AND (") + coluna + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(255))) ");
-    params << valor;
+    filtro.texto += QStringLiteral(" AND (") + coluna + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(255))) ");
+    filtro.parametros << valor;
 }
+
+// Each distinct text of a search kept once and named by a number, -1 being NULL. Texts that
+// differ only by trailing blanks are one, as the engine groups, joins and orders them.
+class Textos {
+public:
+    int numero(std::optional<QByteArrayView> bytes)
+    {
+        if (!bytes)
+            return -1;
+        std::string_view v(bytes->data(), size_t(bytes->size()));
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
+        if (const auto it = indice_.find(v); it != indice_.end())
+            return it->second;
+        valores_.emplace_back(v);
+        indice_.emplace(valores_.back(), int(valores_.size() - 1));
+        return int(valores_.size() - 1);
+    }
+
+    QString texto(const db::Connection& conexao, int numero) const
+    {
+        return numero < 0 ? QString() : conexao.decode(QByteArrayView(valores_[size_t(numero)]));
+    }
+
+    // NULL first, then byte by byte, a text before the longer ones it begins.
+    int compara(int a, int b) const
+    {
+        if (a == b)
+            return 0;
+        if (a < 0 || b < 0)
+            return a < 0 ? -1 : 1;
+        const int c = valores_[size_t(a)].compare(valores_[size_t(b)]);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::deque<std::string> valores_; // a deque: the index's views must not move
+    std::unordered_map<std::string_view, int, Hash, std::equal_to<>> indice_;
+};
+
+int primeiro(std::initializer_list<int> numeros)
+{
+    for (int n : numeros)
+        if (n >= 0)
+            return n;
+    return -1;
+}
+
+// The codes an appropriation (DESDIS) and a commitment (DESPES) give a journal line that has none.
+struct Dotacao {
+    int funcao = -1, subfuncao = -1, catec = -1;
+};
+struct Empenho {
+    int funcao = -1, subfuncao = -1, catec = -1, catecAnterior = -1;
+};
+
+// A NULL date sorts first, as the engine puts NULLs first in an ascending order.
+constexpr qint64 kDiaNulo = std::numeric_limits<qint64>::min();
+
+qint64 diaDe(const std::optional<QDate>& data)
+{
+    return data ? data->toJulianDay() : kDiaNulo;
+}
+
+struct Chave {
+    int balco, funcao, subfuncao, fongrupo, vingrupo, vincodigo, catec;
+    qint64 dia;
+    bool operator==(const Chave&) const = default;
+};
+
+size_t qHash(const Chave& c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.balco, c.dia, c.funcao, c.subfuncao, c.fongrupo, c.vingrupo, c.vincodigo, c.catec);
+}
+
+// SUM(CREDI) - SUM(DEBIT) in cents; a sum over NULLs only is NULL, and so is the difference.
+struct Soma {
+    qint64 credito = 0, debito = 0;
+    bool temCredito = false, temDebito = false;
+    qint64 empenhado() const { return temCredito && temDebito ? credito - debito : 0; }
+};
+
+class Agrupamento {
+public:
+    Agrupamento(db::Connection& conexao, db::Transaction& transacao) : conexao_(conexao), transacao_(transacao)
+    {
+        leDotacoes();
+        leEmpenhos();
+        leCategorias();
+    }
+
+    void somaLancamentos(const FiltroSql& filtro)
+    {
+        db::Query q(conexao_, transacao_);
+        q.setDecodeRows(false);
+        q.open(sqlDosLancamentos(filtro), filtro.parametros);
+        const int vingrupoVazio = textos_.numero(QByteArrayView("000"));
+        while (q.next()) {
+            const auto ficha = q.rawInteger(8);
+            const auto pkemp = q.rawInteger(9);
+            const Dotacao d = ficha ? dotacoes_.value(*ficha) : Dotacao{};
+            const Empenho e = pkemp ? empenhos_.value(*pkemp) : Empenho{};
+            const Chave chave{textos_.numero(q.rawText(0)),
+                              primeiro({textos_.numero(q.rawText(2)), d.funcao, e.funcao}),
+                              primeiro({textos_.numero(q.rawText(3)), d.subfuncao, e.subfuncao}),
+                              textos_.numero(q.rawText(4)),
+                              primeiro({textos_.numero(q.rawText(5)), vingrupoVazio}),
+                              primeiro({textos_.numero(q.rawText(6)), vingrupoVazio}),
+                              primeiro({textos_.numero(q.rawText(7)), e.catec, d.catec, e.catecAnterior}),
+                              diaDe(q.rawDate(1))};
+            Soma& s = grupos_[chave];
+            if (const auto c = q.rawInteger(10)) {
+                s.credito += *c;
+                s.temCredito = true;
+            }
+            if (const auto c = q.rawInteger(11)) {
+                s.debito += *c;
+                s.temDebito = true;
+            }
+        }
+    }
+
+    std::vector<LinhaConsulta> linhasEmOrdem() const
+    {
+        std::vector<QHash<Chave, Soma>::const_iterator> ordem;
+        ordem.reserve(size_t(grupos_.size()));
+        for (auto it = grupos_.cbegin(); it != grupos_.cend(); ++it)
+            ordem.push_back(it);
+        std::sort(ordem.begin(), ordem.end(), [this](auto a, auto b) { return antes(a.key(), b.key()); });
+        std::vector<LinhaConsulta> linhas;
+        linhas.reserve(ordem.size());
+        QHash<int, QString> decodificados;
+        auto texto = [&](int n) {
+            auto it = decodificados.find(n);
+            if (it == decodificados.end())
+                it = decodificados.insert(n, textos_.texto(conexao_, n));
+            return *it;
+        };
+        for (const auto& g : ordem) {
+            const Chave& k = g.key();
+            linhas.push_back({texto(k.balco), k.dia == kDiaNulo ? QDate() : QDate::fromJulianDay(k.dia), texto(k.funcao), texto(k.subfuncao),
+                              texto(k.fongrupo), texto(k.vingrupo), texto(k.vincodigo), texto(k.catec),
+                              texto(nomes_.value(k.catec, -1)), double(g.value().empenhado()) / 100});
+        }
+        return linhas;
+    }
+
+    qint64 totalEmCentavos() const
+    {
+        qint64 total = 0;
+        for (const Soma& s : grupos_)
+            total += s.empenhado();
+        return total;
+    }
+
+private:
+    static QString sqlDosLancamentos(const FiltroSql& filtro)
+    {
+        // Amounts come as cents whatever the columns' scale.
+        QString sql = QStringLiteral(
+            "SELECT P.BALCO, P.DATAE, P.CDFUNCAO, P.CDSUBFUNCAO, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDCATEC, "
+            "P.FICHA_DES, P.PKEMP, CAST(P.CREDI AS NUMERIC(18,2)), CAST(P.DEBIT AS NUMERIC(18,2)) "
+            "FROM CONDIA_TCE P ");
+        if (filtro.usaDotacaoEEmpenho)
+            sql += QStringLiteral("LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
+                                  "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP ");
+        return sql + QStringLiteral("WHERE (NOT P.BALCO IS NULL) ") + filtro.texto;
+    }
+
+    // Account, date, function, source group, link group, category; then the other codes, so equal
+    // rows of that order always come the same way.
+    bool antes(const Chave& a, const Chave& b) const
+    {
+        if (int c = textos_.compara(a.balco, b.balco))
+            return c < 0;
+        if (a.dia != b.dia)
+            return a.dia < b.dia;
+        for (auto campo : {&Chave::funcao, &Chave::fongrupo, &Chave::vingrupo, &Chave::catec, &Chave::subfuncao,
+                           &Chave::vincodigo})
+            if (int c = textos_.compara(a.*campo, b.*campo))
+                return c < 0;
+        return false;
+    }
+
+    void leDotacoes()
+    {
+        db::Query q(conexao_, transacao_);
+        q.setDecodeRows(false);
+        q.open(QStringLiteral("SELECT FICHA, FUNCAO, SUBFUNCAO, CATEC FROM DESDIS"));
+        while (q.next())
+            dotacoes_.insert(*q.rawInteger(0), {textos_.numero(q.rawText(1)), textos_.numero(q.rawText(2)),
+                                                textos_.numero(q.rawText(3))});
+    }
+
+    void leEmpenhos()
+    {
+        // The engine cuts the former programme code, so the pieces are its characters, not bytes.
+        db::Query q(conexao_, transacao_);
+        q.setDecodeRows(false);
+        q.open(QStringLiteral("SELECT PKEMP, SUBSTRING(CFPRO_ANT FROM 1 FOR 2), SUBSTRING(CFPRO_ANT FROM 4 FOR 3), "
+                              "CATEC, CATEC_ANT FROM DESPES"));
+        while (q.next())
+            empenhos_.insert(*q.rawInteger(0), {textos_.numero(q.rawText(1)), textos_.numero(q.rawText(2)),
+                                                textos_.numero(q.rawText(3)), textos_.numero(q.rawText(4))});
+    }
+
+    void leCategorias()
+    {
+        db::Query q(conexao_, transacao_);
+        q.setDecodeRows(false);
+        q.open(QStringLiteral("SELECT CATEC, NOME FROM TABCATEC"));
+        while (q.next())
+            nomes_.insert(textos_.numero(q.rawText(0)), textos_.numero(q.rawText(1)));
+    }
+
+    db::Connection& conexao_;
+    db::Transaction& transacao_;
+    Textos textos_;
+    QHash<qint64, Dotacao> dotacoes_;
+    QHash<qint64, Empenho> empenhos_;
+    QHash<int, int> nomes_;
+    QHash<Chave, Soma> grupos_;
+};
 
 } // namespace
 
-ConsultaSql montaConsulta(const FiltrosConsulta& f)
+FiltroSql montaFiltro(const FiltrosConsulta& f)
 {
-    QString filtro;
-    QVariantList p;
-    prefixo(filtro, p, QStringLiteral("P.BALCO"), f.conta);
+    FiltroSql filtro;
+    prefixo(filtro, QStringLiteral("P.BALCO"), f.conta);
     if (f.de.isValid() && f.ate.isValid()) {
-        filtro += QStringLiteral(" AND (P.DATAE >= ? AND P.DATAE <= ?)");
-        p << f.de << f.ate;
+        filtro.texto += QStringLiteral(" AND (P.DATAE >= ? AND P.DATAE <= ?)");
+        filtro.parametros << f.de << f.ate;
     }
     if (!f.subfuncaoDe.isEmpty() && !f.subfuncaoAte.isEmpty()) {
-        filtro += QStringLiteral(" AND (((") + kSubfuncao + QStringLiteral(" >= CAST(? AS INTEGER)) ") +
-                  QStringLiteral("  AND  (") + kSubfuncao + QStringLiteral(" <= CAST(? AS INTEGER)))) ");
-        p << numero(f.subfuncaoDe, QStringLiteral("A subfunção"))
-          << numero(f.subfuncaoAte, QStringLiteral("A subfunção"));
+        filtro.texto += QStringLiteral(" AND (((") + kSubfuncao + QStringLiteral(" >= CAST(? AS INTEGER)) ") +
+                        QStringLiteral("  AND  (") + kSubfuncao + QStringLiteral(" <= CAST(? AS INTEGER)))) ");
+        filtro.parametros << numero(f.subfuncaoDe, QStringLiteral("A subfunção"))
+                          << numero(f.subfuncaoAte, QStringLiteral("A subfunção"));
+        filtro.usaDotacaoEEmpenho = true;
     }
-    prefixo(filtro, p, QStringLiteral("E.CATEC"), f.catec);
-    prefixo(filtro, p, QStringLiteral("P.FONGRUPO"), f.fongrupo);
+    if (!f.catec.isEmpty()) {
+        prefixo(filtro, QStringLiteral("E.CATEC"), f.catec);
+        filtro.usaDotacaoEEmpenho = true;
+    }
+    prefixo(filtro, QStringLiteral("P.FONGRUPO"), f.fongrupo);
     if (!f.funcao.isEmpty()) {
-        filtro += QStringLiteral(" AND (") + kFuncao + QStringLiteral(" =  CAST(? AS INTEGER)) ");
-        p << numero(f.funcao, QStringLiteral("A função"));
+        filtro.texto += QStringLiteral(" AND (") + kFuncao + QStringLiteral(" =  CAST(? AS INTEGER)) ");
+        filtro.parametros << numero(f.funcao, QStringLiteral("A função"));
+        filtro.usaDotacaoEEmpenho = true;
     }
-    prefixo(filtro, p, QStringLiteral("P.VINGRUPO"), f.vingrupo);
-    prefixo(filtro, p, QStringLiteral("P.VINCODIGO"), f.vincodigo);
-    return {cabecalho() + filtro + kAgrupamento, p};
+    prefixo(filtro, QStringLiteral("P.VINGRUPO"), f.vingrupo);
+    prefixo(filtro, QStringLiteral("P.VINCODIGO"), f.vincodigo);
+    return filtro;
 }
 
 QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoAte)
@@ -101,24 +309,12 @@ QString textoRegistros(qint64 quantidade)
 
 ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros)
 {
-    const ConsultaSql consulta = montaConsulta(filtros);
+    const FiltroSql filtro = montaFiltro(filtros);
     db::Transaction transacao = conexao.begin(db::Isolation::ReadOnlySnapshot);
-    db::Query q(conexao, transacao);
-    q.open(consulta.sql + kOrdem, consulta.parametros);
-    // The same codes and names repeat on most rows: share one copy of each text.
-    QSet<QString> textos;
-    auto texto = [&](const char* coluna) { return *textos.insert(q.text(QLatin1String(coluna))); };
-    while (q.next()) {
-        LinhaConsulta l{texto("BALCO"),     q.value(QStringLiteral("DATAE")).toDate(),
-                        texto("FUNCAO"),    texto("SUBFUNCAO"),
-                        texto("FONGRUPO"),  texto("VINGRUPO"),
-                        texto("VINCODIGO"), texto("CATEC"),
-                        texto("NOME"),      q.number(QStringLiteral("EMPENHADO"))};
-        total_ += l.empenhado;
-        linhas_.push_back(std::move(l));
-    }
-    // Amounts have two decimals; a long sum of doubles must not show a stray last digit.
-    total_ = std::round(total_ * 100) / 100;
+    Agrupamento agrupamento(conexao, transacao);
+    agrupamento.somaLancamentos(filtro);
+    linhas_ = agrupamento.linhasEmOrdem();
+    total_ = double(agrupamento.totalEmCentavos()) / 100;
 }
 
 void gravaCsv(const ConsultaContas& consulta, QIODevice& destino)

@@ -48,12 +48,15 @@ struct LinhaConsulta {
     double empenhado = 0;
 };
 
-// The query text with the typed values as parameters: no typed text reaches the SQL.
-struct ConsultaSql {
-    QString sql;
+// The filter conditions with the typed values as parameters: no typed text reaches the SQL. The
+// conditions read the journal line (P), and for category, function and subfunction also its
+// appropriation (D) and commitment (E).
+struct FiltroSql {
+    QString texto;
     QVariantList parametros;
+    bool usaDotacaoEEmpenho = false;
 };
-ConsultaSql montaConsulta(const FiltrosConsulta& filtros);
+FiltroSql montaFiltro(const FiltrosConsulta& filtros);
 
 // Leaving the first subfunction box copies it into the second when that one is empty.
 QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoAte);
@@ -61,9 +64,12 @@ QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoA
 // The status line under the grid.
 QString textoRegistros(qint64 quantidade);
 
-// A search: one pass over the journal reads every grouped row (the order the query asks for has to
-// see them all anyway), so the count, the total and the rows come from the same state and nothing
-// is queried twice. The grid, the listing and the export read the rows by position.
+// A search: every journal line with an account that passes the filters, summed by account, date,
+// function, subfunction, source group, link group, link code and category, in account, date,
+// function, source group, link group and category order. The engine reads the lines in one
+// pass; the grouping is done here, in memory, because the engine's sort of two million wide
+// keys took most of a quarter of a minute. The count, the total and the rows come from the same
+// snapshot, and the grid, the listing and the export read the rows by position.
 class ConsultaContas {
 public:
     ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros);

@@ -130,3 +130,126 @@ TEST_F(ConsultaTest, RowsComeInAccountAndDateOrder)
     EXPECT_DOUBLE_EQ(c.linha(1).empenhado, 150);
     EXPECT_EQ(c.linha(2).balco, QStringLiteral("622130300"));
 }
+
+namespace {
+
+// The same search as one grouped query, answered by the engine: the reference the in-memory
+// grouping is held to, row by row and in the same order.
+QString agrupamentoDoBanco(const windows::FiltroSql& filtro)
+{
+    return QStringLiteral(
+               "SELECT P.BALCO, P.DATAE, "
+               "COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) AS FUNCAO, "
+               "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) AS SUBFUNCAO, "
+               "P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS VINGRUPO, COALESCE(P.VINCODIGO,'000') AS VINCODIGO, "
+               "COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS CATEC, T.NOME, "
+               "CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS EMPENHADO "
+               "FROM CONDIA_TCE P "
+               "LEFT JOIN FONGRUPO F ON F.FONGRUPO = P.FONGRUPO "
+               "LEFT JOIN VINCODIGO V ON V.VINGRUPO = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO "
+               "LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
+               "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP "
+               "LEFT JOIN TABCATEC T ON T.CATEC = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) "
+               "LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = "
+               "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) "
+               "WHERE (NOT P.BALCO IS NULL) ") +
+           filtro.texto + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9 ORDER BY 1,2,3,5,6,8,4,7");
+}
+
+// A journal where every code is sometimes missing, so each column's fallback, a missing
+// appropriation or commitment, a category without a name, codes differing by a trailing blank
+// or by a character below the blank, and NULL amounts all occur.
+class ConsultaAgrupamentoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con.execute(QStringLiteral("INSERT INTO TABCATEC VALUES ('3.3.90.30', 'Material de Consumo')"));
+        con.execute(QStringLiteral("INSERT INTO TABCATEC VALUES ('A', 'Ação básica')"));
+        con.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, FUNCAO, SUBFUNCAO, CATEC) VALUES (1, '10', '301', "
+                                   "'3.3.90.30')"));
+        con.execute(QStringLiteral("INSERT INTO DESDIS (FICHA) VALUES (2)"));
+        con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, CFPRO_ANT, CATEC) VALUES (7, '12.361.0001', "
+                                   "'3.3.90.39')"));
+        con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, CFPRO_ANT, CATEC_ANT) VALUES (8, '10.3', 'A')"));
+        con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP) VALUES (9)"));
+
+        const QVariant nulo;
+        const QVariantList contas{QStringLiteral("522110100"), QStringLiteral("622130100"),
+                                  QStringLiteral("6221303"), nulo};
+        const QVariantList funcoes{nulo, nulo, QStringLiteral("10"), QStringLiteral("10 "), QStringLiteral("04")};
+        const QVariantList subfuncoes{nulo, nulo, QStringLiteral("301"), QStringLiteral("122")};
+        const QVariantList fontes{nulo, QStringLiteral("01"), QStringLiteral("02")};
+        const QVariantList grupos{nulo, QStringLiteral("310"), QStringLiteral("000")};
+        const QVariantList categorias{nulo, nulo, QStringLiteral("3.3.90.30"), QStringLiteral("A"),
+                                      QStringLiteral("A\t"), QStringLiteral("A ")};
+        const QVariantList fichas{nulo, 1, 2, 99};
+        const QVariantList empenhos{nulo, 7, 8, 9, 77};
+        const QVariantList valores{nulo, 0, 12.34, 100, 0.01};
+        quint32 semente = 12345;
+        auto sorteia = [&](const QVariantList& opcoes) {
+            semente = semente * 1103515245u + 12345u;
+            return opcoes.at(int((semente >> 16) % quint32(opcoes.size())));
+        };
+        db::Transaction tx = con.begin();
+        for (int i = 0; i < 600; ++i) {
+            con.execute(tx,
+                        QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, "
+                                       "VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP) "
+                                       "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {QDate(2023, 1, 1).addDays(i % 3), sorteia(contas), sorteia(valores), sorteia(valores),
+                         sorteia(fontes), sorteia(grupos), sorteia(grupos), sorteia(funcoes), sorteia(subfuncoes),
+                         sorteia(categorias), sorteia(fichas), sorteia(empenhos)});
+        }
+        tx.commit();
+    }
+
+    void comparaComOBanco(const FiltrosConsulta& f, const char* caso)
+    {
+        SCOPED_TRACE(caso);
+        const ConsultaContas consulta(con, f);
+        db::Query q(con);
+        q.open(agrupamentoDoBanco(windows::montaFiltro(f)), windows::montaFiltro(f).parametros);
+        qint64 i = 0;
+        double total = 0;
+        for (; q.next(); ++i) {
+            ASSERT_LT(i, consulta.quantidade());
+            const windows::LinhaConsulta& l = consulta.linha(i);
+            const QStringList esperado{q.text("BALCO"),     q.text("DATAE"),    q.text("FUNCAO"),
+                                       q.text("SUBFUNCAO"), q.text("FONGRUPO"), q.text("VINGRUPO"),
+                                       q.text("VINCODIGO"), q.text("CATEC"),    q.text("NOME")};
+            const QStringList obtido{l.balco,    l.datae.toString(QStringLiteral("dd/MM/yyyy")),
+                                     l.funcao,   l.subfuncao,
+                                     l.fongrupo, l.vingrupo,
+                                     l.vincodigo, l.catec,
+                                     l.nome};
+            // The engine keeps one of the texts that differ by trailing blanks; either is the group.
+            auto semBrancoFinal = [](QStringList t) {
+                for (QString& s : t)
+                    while (s.endsWith(QLatin1Char(' ')))
+                        s.chop(1);
+                return t.join(QLatin1Char('|')).toStdString();
+            };
+            EXPECT_EQ(semBrancoFinal(obtido), semBrancoFinal(esperado)) << "row " << i;
+            EXPECT_EQ(qRound64(l.empenhado * 100), qRound64(q.number("EMPENHADO") * 100)) << "row " << i;
+            total += q.number("EMPENHADO");
+        }
+        EXPECT_EQ(i, consulta.quantidade());
+        EXPECT_EQ(qRound64(consulta.total() * 100), qRound64(total * 100));
+    }
+
+    test::TempDatabase database;
+    db::Connection& con = database.connection();
+};
+
+}  // namespace
+
+TEST_F(ConsultaAgrupamentoTest, SameRowsInTheSameOrderAsTheEngineGroupingThem)
+{
+    comparaComOBanco({}, "no filter");
+    comparaComOBanco({.conta = "6"}, "account");
+    comparaComOBanco({.catec = "3.3"}, "category of the commitment");
+    comparaComOBanco({.de = QDate(2023, 1, 2), .ate = QDate(2023, 1, 3)}, "dates");
+    comparaComOBanco({.funcao = "10"}, "function");
+    comparaComOBanco({.subfuncaoDe = "3", .subfuncaoAte = "301"}, "subfunction range");
+    comparaComOBanco({.fongrupo = "0", .vingrupo = "3", .vincodigo = "00"}, "groups and code");
+}

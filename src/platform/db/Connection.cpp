@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -306,6 +307,11 @@ Transaction Connection::begin(Isolation isolation)
     return tx;
 }
 
+QString Connection::decode(QByteArrayView bytes) const
+{
+    return decodeText(bytes.data(), int(bytes.size()), params().charset);
+}
+
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
     Query q(*this);
@@ -390,6 +396,8 @@ struct QueryImpl {
     IResultSet* cursor = nullptr;
     bool pendingRow = false; // a statement without cursor returned its single row
     bool open = false;
+    bool decodeRows = true;
+    std::optional<Call> fetchCall; // one status for every fetch of a long result
     QVector<QVariant> row;
 
     const FbClient& client() const { return *connection->client; }
@@ -720,14 +728,15 @@ struct QueryImpl {
         if (!hasCursor) {
             const bool had = pendingRow;
             pendingRow = false;
-            if (had)
+            if (had && decodeRows)
                 readRow();
             return had;
         }
-        Call call(client());
-        const bool got = call.run(
+        if (!fetchCall)
+            fetchCall.emplace(client());
+        const bool got = fetchCall->run(
             [&](ThrowStatusWrapper* st) { return cursor->fetchNext(st, outBuffer.data()) == IStatus::RESULT_OK; });
-        if (got)
+        if (got && decodeRows)
             readRow();
         else
             row.clear();
@@ -979,6 +988,83 @@ double Query::number(const QString& name) const
 {
     const QVariant v = value(name);
     return v.isNull() ? 0.0 : v.toDouble();
+}
+
+void Query::setDecodeRows(bool decode)
+{
+    impl_->decodeRows = decode;
+}
+
+namespace {
+
+const unsigned char* rawField(const QueryImpl& q, int index, std::initializer_list<unsigned> types, const Column** column)
+{
+    if (!q.open || index < 0 || size_t(index) >= q.columns.size())
+        throw DbError(QStringLiteral("Coluna %1 fora do resultado.").arg(index));
+    const Column& c = q.columns[size_t(index)];
+    if (types.size() && std::find(types.begin(), types.end(), c.type) == types.end())
+        throw DbError(QStringLiteral("A coluna %1 não tem o tipo pedido.").arg(c.name));
+    *column = &c;
+    const unsigned char* base = q.outBuffer.data();
+    return *reinterpret_cast<const short*>(base + c.nullOffset) ? nullptr : base + c.offset;
+}
+
+} // namespace
+
+bool Query::isNullAt(int index) const
+{
+    const Column* c = nullptr;
+    return rawField(*impl_, index, {}, &c) == nullptr;
+}
+
+std::optional<QByteArrayView> Query::rawText(int index) const
+{
+    const Column* c = nullptr;
+    const unsigned char* p = rawField(*impl_, index, {SQL_VARYING, SQL_TEXT}, &c);
+    if (!p)
+        return std::nullopt;
+    if (c->type == SQL_TEXT)
+        return QByteArrayView(p, qsizetype(c->length));
+    unsigned short len = 0;
+    std::memcpy(&len, p, sizeof len);
+    return QByteArrayView(p + sizeof len, len);
+}
+
+std::optional<qint64> Query::rawInteger(int index) const
+{
+    const Column* c = nullptr;
+    const unsigned char* p = rawField(*impl_, index, {SQL_SHORT, SQL_LONG, SQL_INT64}, &c);
+    if (!p)
+        return std::nullopt;
+    switch (c->type) {
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    default: {
+        ISC_INT64 x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    }
+}
+
+std::optional<QDate> Query::rawDate(int index) const
+{
+    const Column* c = nullptr;
+    const unsigned char* p = rawField(*impl_, index, {SQL_TYPE_DATE}, &c);
+    if (!p)
+        return std::nullopt;
+    ISC_DATE d;
+    std::memcpy(&d, p, sizeof d);
+    // The engine counts days from 17 November 1858, the day 2 400 001 of the Julian count.
+    return QDate::fromJulianDay(qint64(d) + 2400001);
 }
 
 } // namespace qarn::db

@@ -2,11 +2,14 @@
 
 #include "platform/db/DbError.h"
 
+#include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace qarn::db {
 
@@ -69,6 +72,8 @@ public:
     const ConnectionParams& params() const;
 
     Transaction begin(Isolation isolation = Isolation::ReadCommitted);
+    // Text from bytes in the connection's character set (see Query::rawText).
+    QString decode(QByteArrayView bytes) const;
 
     // Runs one statement; outside an explicit transaction it is committed on its own.
     // Returns the number of rows it changed.
@@ -118,6 +123,15 @@ public:
     // The value as text; NULL gives an empty text.
     QString text(const QString& name) const;
     double number(const QString& name) const; // NULL gives 0
+
+    // For results of millions of rows: with decoding off, next() builds no QVariant and the
+    // caller reads the columns it needs by position, straight from the fetched row. A null
+    // optional is NULL; a column of another type raises DbError.
+    void setDecodeRows(bool decode);
+    bool isNullAt(int index) const;
+    std::optional<QByteArrayView> rawText(int index) const; // bytes in the connection's charset
+    std::optional<qint64> rawInteger(int index) const;      // unscaled: NUMERIC(15,2) gives cents
+    std::optional<QDate> rawDate(int index) const;
 
 private:
     std::unique_ptr<QueryImpl> impl_;

@@ -75,6 +75,28 @@ TEST_F(ConnectionTest, BindsAndReadsEveryColumnKindTheProgramUses)
     EXPECT_THROW(q.value(QStringLiteral("NOPE")), DbError);
 }
 
+TEST_F(ConnectionTest, UndecodedRowsAreReadByPositionAsStored)
+{
+    con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, CREDOR, VALOR, DATAEMP, MODALIDADE) VALUES (?, ?, ?, ?, ?)"),
+                {7, QStringLiteral("Farmácia São João"), -1234.56, QDate(1858, 11, 16), QVariant()});
+    Query q(con);
+    q.setDecodeRows(false);
+    q.open(QStringLiteral("SELECT PKEMP, CREDOR, VALOR, DATAEMP, MODALIDADE, CAST('ab' AS CHAR(4)) FROM DESPES"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.rawInteger(0), 7);
+    EXPECT_EQ(con.decode(*q.rawText(1)), QStringLiteral("Farmácia São João"));
+    EXPECT_EQ(q.rawInteger(2), -123456);
+    EXPECT_EQ(q.rawDate(3), QDate(1858, 11, 16));
+    EXPECT_TRUE(q.isNullAt(4));
+    EXPECT_EQ(q.rawText(4), std::nullopt);
+    EXPECT_EQ(q.rawText(5), QByteArrayView("ab  "));
+    EXPECT_EQ(q.columnCount(), 6);
+    EXPECT_THROW(q.rawText(0), DbError);
+    EXPECT_THROW(q.rawInteger(1), DbError);
+    EXPECT_THROW(q.rawDate(6), DbError);
+    EXPECT_FALSE(q.next());
+}
+
 TEST_F(ConnectionTest, EngineErrorsCarryTheirStatusCodes)
 {
     try {
