@@ -28,4 +28,9 @@ private:
     std::unique_ptr<JanelaEspera> janela_;
 };
 
+// Does the work on a worker thread and returns when it ends, rethrowing what it threw. Meanwhile
+// the program's windows (the wait window among them) keep painting, and keys and clicks wait until
+// the work is done, so nothing else can start. Without an application event loop it just runs.
+void executaForaDaInterface(const std::function<void()>& trabalho);
+
 }  // namespace qarn::ui

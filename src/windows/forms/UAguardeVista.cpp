@@ -56,6 +56,8 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
     frmAguardeVista = this;
+    // A notice, not a place to type: the window that started the work keeps the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(400, 100);
     setAutoFillBackground(true);
     QPalette paleta = palette();

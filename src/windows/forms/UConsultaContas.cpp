@@ -32,6 +32,15 @@ QLineEdit* campoTexto(const QString& nome, int largura, QWidget* pai)
     return campo;
 }
 
+// Seconds over a large journal: the windows keep painting meanwhile, under the wait window.
+std::unique_ptr<ConsultaContas> pesquisa(const FiltrosConsulta& filtros)
+{
+    const ui::Aguarde aguarde;
+    std::unique_ptr<ConsultaContas> consulta;
+    ui::executaForaDaInterface([&] { consulta = std::make_unique<ConsultaContas>(data::dm->Conexao, filtros); });
+    return consulta;
+}
+
 }  // namespace
 
 TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
@@ -183,15 +192,16 @@ FiltrosConsulta TFrmConsultaContas::filtros() const
 
 void TFrmConsultaContas::BitBtn1Click()
 {
-    const ui::Aguarde aguarde;
     modelo_->abre(nullptr);
     lblTotal->clear();
-    modelo_->abre(std::make_unique<ConsultaContas>(data::dm->Conexao, filtros()));
+    modelo_->abre(pesquisa(filtros()));
     if (modelo_->canFetchMore({}))
-        modelo_->fetchMore({});  // the first page while the wait window is up
+        modelo_->fetchMore({});
     ajustaColunas();
     lblTotal->setText(data::formataValor(modelo_->total()));
     lblRegistros->setText(textoRegistros(modelo_->quantidade()));
+    // Some window systems hand the activation to the wait window and not back.
+    activateWindow();
     DBGrid1->setFocus();
 }
 

@@ -73,6 +73,7 @@ TEST_F(ConsultaJanelaTest, TheGridFetchesRowsAsItScrolls)
     EXPECT_EQ(filho<QLabel>("lblRegistros")->text(), QStringLiteral("  450  Registros Encontrados..."));
     EXPECT_EQ(filho<QLabel>("lblTotal")->text(), QStringLiteral("4.500,00"));
     EXPECT_EQ(modelo->rowCount(), windows::ModeloConsulta::kPagina);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     EXPECT_EQ(QApplication::focusWidget(), filho<QTableView>("DBGrid1"));
     EXPECT_EQ(windows::frmAguardeVista, nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

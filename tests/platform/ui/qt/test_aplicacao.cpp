@@ -1,11 +1,13 @@
 #include "JanelasTeste.h"
 #include "RecordingUi.h"
 
+#include "platform/ui/Aguarde.h"
 #include "platform/ui/qt/Aplicacao.h"
 #include "platform/ui/qt/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -41,4 +43,21 @@ TEST(MessageBoxes, CarriageReturnsBecomeLineBreaksOnTheScreen)
                                 ui::Icone::Aviso);
     EXPECT_EQ(mostrado, QStringLiteral("Linha 1\n\nSOLUÇÃO:\nLinha 3"));
     EXPECT_EQ(titulo, QStringLiteral("Atenção"));
+}
+
+TEST(ForaDaInterface, WorkRunsOnAnotherThreadWhileTheWindowsKeepPaintingAndItsErrorComesBack)
+{
+    QWidget janela;
+    janela.show();
+    int atendidos = 0;
+    const QThread* threadDoTrabalho = nullptr;
+    ui::executaForaDaInterface([&] {
+        threadDoTrabalho = QThread::currentThread();
+        // Something asked of the user-interface thread while the work runs is done before it ends.
+        QMetaObject::invokeMethod(&janela, [&] { ++atendidos; }, Qt::QueuedConnection);
+        QThread::msleep(200);
+    });
+    EXPECT_NE(threadDoTrabalho, QThread::currentThread());
+    EXPECT_EQ(atendidos, 1);
+    EXPECT_THROW(ui::executaForaDaInterface([] { throw std::runtime_error("base fora do ar"); }), std::runtime_error);
 }
