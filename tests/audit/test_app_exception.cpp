@@ -251,7 +251,7 @@ TEST(AppException, ConversionAndOtherErrors)
 
 TEST(AppException, ShowsTheMessageAndReopensTheMainConnectionWhenItWasLost)
 {
-    test::Instalacao inst(test::kIniLocal);
+    test::InstalacaoTeste inst(test::kIniLocal);
     data::Tdm modulo;
     TfrmAppException form(&frmAppException);
     EXPECT_EQ(frmAppException, &form);

@@ -336,7 +336,7 @@ TEST(DmLogIdentidade, ProgramIdentityIsWrittenAsQuotedLiterals)
 
 TEST(DmLogEntidades, SeveralEntitiesWriteTheEntityAndLookUpItsUsers)
 {
-    test::Instalacao inst(test::kIniLocal);
+    test::InstalacaoTeste inst(test::kIniLocal);
     test::EnvVar entidade("QARN_ENTIDADE", QStringLiteral("2"));
     data::Tdm modulo;
     modulo.Conexao.execute(

@@ -239,7 +239,7 @@ TEST_F(ArquivosBancoTest, WriteTheDatabaseRefusesIsRolledBackAndReported)
 
 TEST(BaseDadosArquivos, MainDataModuleStoresItsFilesInTheYearsDatabase)
 {
-    test::Instalacao inst(test::kIniLocal);
+    test::InstalacaoTeste inst(test::kIniLocal);
     data::Tdm modulo;
     const QString caminho = data::caminhoArquivoAssinatura();
     EXPECT_TRUE(caminho.startsWith(inst.dados() + QStringLiteral("ARQ2023"))) << caminho.toStdString();

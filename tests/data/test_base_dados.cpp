@@ -13,7 +13,7 @@ using namespace qarn;
 using data::Tdm;
 
 using test::EnvVar;
-using test::Instalacao;
+using test::InstalacaoTeste;
 using test::kIniLocal;
 
 namespace {
@@ -25,12 +25,12 @@ const QString kNaoEncontrada =
 
 TEST(BaseDados, OpensTheYearsDatabaseFromTheSettingsFile)
 {
-    Instalacao inst(kIniLocal);
+    InstalacaoTeste inst(kIniLocal);
     EnvVar entidade("QARN_ENTIDADE", QStringLiteral(" 2 "));
     EnvVar usuario("QARN_USUARIO", QStringLiteral("Maria José"));
     Tdm modulo;
     EXPECT_EQ(data::dm, &modulo);
-    EXPECT_EQ(QDir::cleanPath(modulo.Conexao.params().database), QDir::cleanPath(inst.databasePath()));
+    EXPECT_EQ(QDir::cleanPath(modulo.Conexao.params().database), QDir::cleanPath(inst.caminhoBanco()));
     EXPECT_TRUE(modulo.Conexao.params().embeddedOnly);
     EXPECT_EQ(modulo.CADCLI->CLNT1(), QStringLiteral("FUNDO DOIS"));
     EXPECT_EQ(modulo.CADCLI->FiltraDB(QString(), QStringLiteral("AND")), QStringLiteral("  AND DB = 2 "));
@@ -42,7 +42,7 @@ TEST(BaseDados, OpensTheYearsDatabaseFromTheSettingsFile)
 
 TEST(BaseDados, EntityThatIsNotANumberIsReportedAndTheRecordStaysWithoutEntity)
 {
-    Instalacao inst(kIniLocal);
+    InstalacaoTeste inst(kIniLocal);
     EnvVar entidade("QARN_ENTIDADE", QStringLiteral("dois"));
     test::RecordingUi ui;
     Tdm modulo;
@@ -63,7 +63,7 @@ TEST(BaseDados, MissingDatabaseOrSettingsEndTheProgramWithTheStartUpMessage)
     for (const Case& c : {Case{"no database file", kIniLocal, false},
                           Case{"no settings file", QString(), true},
                           Case{"no Ano: QARN2005.FDB in ARQ", QStringLiteral("[QARN]\r\nCaminho_Base_Dados=%1\r\n"), true}}) {
-        Instalacao inst(c.ini, c.database);
+        InstalacaoTeste inst(c.ini, c.database);
         if (c.ini.isNull())
             QFile::remove(QDir(qEnvironmentVariable("QARN_HOME")).filePath(QStringLiteral("QARN.INI")));
         try {
@@ -79,7 +79,7 @@ TEST(BaseDados, MissingDatabaseOrSettingsEndTheProgramWithTheStartUpMessage)
 
 TEST(BaseDados, ClientLibraryThatCannotLoadEndsTheProgramNamingIt)
 {
-    Instalacao inst(kIniLocal + QStringLiteral("DLL=libfbclient3.so\r\n"));
+    InstalacaoTeste inst(kIniLocal + QStringLiteral("DLL=libfbclient3.so\r\n"));
     try {
         data::verificarBibliotecaCliente();
         FAIL() << "loaded";
@@ -94,7 +94,7 @@ TEST(BaseDados, ClientLibraryThatCannotLoadEndsTheProgramNamingIt)
 
 TEST(BaseDados, TestOfTheDatabaseUsesTheServerSideFolderCode)
 {
-    Instalacao inst(kIniLocal);
+    InstalacaoTeste inst(kIniLocal);
     Tdm modulo;
     EXPECT_TRUE(modulo.TestaBase(QStringLiteral("QARN2023.FDB"), QStringLiteral("D")));
     EXPECT_FALSE(modulo.TestaBase(QStringLiteral("QARN2022.FDB"), QStringLiteral("D")));
@@ -107,7 +107,7 @@ TEST(BaseDados, TestOfTheDatabaseUsesTheServerSideFolderCode)
 
 TEST(BaseDados, PasswordComesFromTheEnvironmentThenTheSettingsFile)
 {
-    Instalacao inst(kIniLocal + QStringLiteral("Senha_Banco=daInstalacao\r\n"), false);
+    InstalacaoTeste inst(kIniLocal + QStringLiteral("Senha_Banco=daInstalacao\r\n"), false);
     {
         EnvVar senha("QARN_DB_PASSWORD", QStringLiteral("doAmbiente"));
         EXPECT_EQ(data::senhaBanco(), QStringLiteral("doAmbiente"));

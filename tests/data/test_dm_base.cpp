@@ -67,7 +67,7 @@ TEST(DmBase, GlobalReferenceAndConnectionOfTheMainModule)
     }
     EXPECT_EQ(data::dmBase, nullptr);
 
-    test::Instalacao inst(test::kIniLocal);
+    test::InstalacaoTeste inst(test::kIniLocal);
     test::EnvVar usuario("QARN_USUARIO", QStringLiteral("Maria"));
     data::Tdm modulo;
     TdmBase base;

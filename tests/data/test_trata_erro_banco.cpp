@@ -78,10 +78,10 @@ TEST(TrataErroBanco, EachMatchingPatternShowsItsMessage)
 
 namespace {
 
-void bloqueia(const test::Instalacao& inst, const char* bloqueado)
+void bloqueia(const test::InstalacaoTeste& inst, const char* bloqueado)
 {
     db::Connection con;
-    con.open(test::embeddedParams(inst.databasePath()));
+    con.open(test::embeddedParams(inst.caminhoBanco()));
     con.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = ?, BLOQNOME = 'José Técnico', BLOQMSG = 'Fechamento "
                                "do mês'"),
                 {QString::fromLatin1(bloqueado)});
@@ -91,7 +91,7 @@ void bloqueia(const test::Instalacao& inst, const char* bloqueado)
 
 TEST(TrataErroBanco, MaintenanceBlockIsReadFromTheClientRecord)
 {
-    test::Instalacao inst(test::kIniLocal);
+    test::InstalacaoTeste inst(test::kIniLocal);
     const QString catastrofica = QStringLiteral("Falha catastrófica no servidor");
 
     bloqueia(inst, "S");
@@ -114,7 +114,7 @@ TEST(TrataErroBanco, MaintenanceBlockIsReadFromTheClientRecord)
 
 TEST(TrataErroBanco, BlockCheckThatCannotReachTheDatabaseFallsBackToTheGenericMessage)
 {
-    test::Instalacao inst(test::kIniLocal, false);
+    test::InstalacaoTeste inst(test::kIniLocal, false);
     const QString erro = QStringLiteral("FK_ITEM: ") + kBloqueio;
     test::RecordingUi ui;
     EXPECT_TRUE(TrataErroBanco(erro));

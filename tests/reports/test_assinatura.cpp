@@ -73,7 +73,7 @@ class AssinaturaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inst = std::make_unique<test::Instalacao>(test::kIniLocal);
+        inst = std::make_unique<test::InstalacaoTeste>(test::kIniLocal);
         entidade = std::make_unique<test::EnvVar>("QARN_ENTIDADE", QString());
         dm = std::make_unique<data::Tdm>();
         dm->Conexao.execute(u8("INSERT INTO TABEMPRESA (EMPRESA, NOME, NOME_AUTORID, CARGO_AUTORID, CPF_AUTORID, "
@@ -109,7 +109,7 @@ protected:
     }
 
     test::RecordingUi ui;
-    std::unique_ptr<test::Instalacao> inst;
+    std::unique_ptr<test::InstalacaoTeste> inst;
     std::unique_ptr<test::EnvVar> entidade;
     std::unique_ptr<data::Tdm> dm;
 };

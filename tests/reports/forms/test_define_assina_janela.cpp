@@ -40,7 +40,7 @@ void digita(QWidget* w, const QString& texto)
 TEST(JanelaDefineAssina, ShowsTheLogicsStateAndConfirmsWhatWasTyped)
 {
     aplicacao();
-    test::Instalacao inst(test::kIniLocal);
+    test::InstalacaoTeste inst(test::kIniLocal);
     test::RecordingUi ui;
     data::Tdm dm;
     dm.Conexao.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
