@@ -74,7 +74,10 @@ statements::Geracao ModuloQuadroSaude::gera(const std::function<statements::Gera
 {
     motivoRecusa_.clear();
     const ui::Aguarde aguarde;
-    return geracao();
+    // Tens of seconds over a large journal: the windows keep painting meanwhile.
+    statements::Geracao g;
+    ui::executaForaDaInterface([&] { g = geracao(); });
+    return g;
 }
 
 bool ModuloQuadroSaude::recusa(const statements::Geracao& g)

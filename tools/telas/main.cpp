@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace qarn;
@@ -37,10 +38,15 @@ void desenhaLegendas(QPainter& g)
         if (w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint) && w->windowType() != Qt::Popup &&
             w->windowType() != Qt::ToolTip)
             janelas << w;
-    std::stable_sort(janelas.begin(), janelas.end(),
-                     [](QWidget* a, QWidget* b) { return a->isModal() < b->isModal(); });
+    // The active window is in front: its caption last, and the captions it covers not at all.
+    const QWidget* ativa = QApplication::activeWindow();
+    std::stable_sort(janelas.begin(), janelas.end(), [ativa](QWidget* a, QWidget* b) {
+        return std::pair(a == ativa, a->isModal()) < std::pair(b == ativa, b->isModal());
+    });
     for (QWidget* w : janelas) {
         const QRect barra(w->x(), w->y() - kAlturaLegenda, w->width(), kAlturaLegenda);
+        if (ativa && w != ativa && ativa->geometry().adjusted(0, -kAlturaLegenda, 0, 0).intersects(barra))
+            continue;
         QLinearGradient fundo(barra.topLeft(), barra.bottomLeft());
         fundo.setColorAt(0, QColor(40, 70, 110));
         fundo.setColorAt(1, QColor(20, 45, 80));
