@@ -59,6 +59,26 @@ private:
     ThrowStatusWrapper status_;
 };
 
+// Commits or rolls back and forgets the handle. A failed rollback only releases it; a failed
+// commit releases it and raises.
+void endTransaction(const FbClient& client, ITransaction*& handle, bool commit)
+{
+    ITransaction* tra = handle;
+    handle = nullptr;
+    try {
+        Call(client).run([&](ThrowStatusWrapper* st) {
+            if (commit)
+                tra->commit(st);
+            else
+                tra->rollback(st);
+        });
+    } catch (const DbError&) {
+        tra->release();
+        if (commit)
+            throw;
+    }
+}
+
 QByteArray encodeText(const QString& text, const QString& charset)
 {
     return charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0 ? text.toUtf8() : toWin1252(text);
@@ -178,22 +198,7 @@ struct TransactionHandle {
     {
         if (!transaction)
             return;
-        ITransaction* tra = transaction;
-        transaction = nullptr;
-        Call call(*connection->client);
-        try {
-            call.run([&](ThrowStatusWrapper* st) {
-                if (commit)
-                    tra->commit(st);
-                else
-                    tra->rollback(st);
-            });
-        } catch (const DbError&) {
-            tra->release();
-            if (commit)
-                throw;
-            return;
-        }
+        endTransaction(*connection->client, transaction, commit);
     }
 };
 
@@ -424,21 +429,7 @@ struct QueryImpl {
     {
         if (!autoTx)
             return;
-        ITransaction* tra = autoTx;
-        autoTx = nullptr;
-        Call call(client());
-        try {
-            call.run([&](ThrowStatusWrapper* st) {
-                if (commit)
-                    tra->commit(st);
-                else
-                    tra->rollback(st);
-            });
-        } catch (const DbError&) {
-            tra->release();
-            if (commit)
-                throw;
-        }
+        endTransaction(client(), autoTx, commit);
     }
 
     void releaseMeta(IMessageMetadata*& m)
