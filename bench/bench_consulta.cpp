@@ -1,6 +1,8 @@
-// Time to the first screen of the consultation with no filter: bench_consulta INSTALACAO.
+// The consultation with no filter: bench_consulta INSTALACAO. Reports when the grid has its first
+// page of rows (the search hands rows over account by account) and when the search is complete.
 #include "data/BaseDados.h"
 #include "windows/ConsultaContas.h"
+#include "windows/ModeloConsulta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,9 +22,17 @@ int main(int argc, char** argv)
     data::Tdm modulo;
     QElapsedTimer t;
     t.start();
-    // One pass reads the rows, their count and the total: the first screen waits for all of it.
-    const windows::ConsultaContas consulta(modulo.Conexao, {});
-    std::printf("consulta sem filtro: %lld linhas, total %.2f; primeira tela em %.2f s\n",
-                static_cast<long long>(consulta.quantidade()), consulta.total(), t.nsecsElapsed() / 1e9);
+    windows::ConsultaContas consulta;
+    double primeiraPagina = -1;
+    windows::pesquisaPorConta(modulo.Conexao, {}, [&](std::vector<windows::LinhaConsulta>&& lote) {
+        consulta.acrescenta(std::move(lote));
+        if (primeiraPagina < 0 && consulta.quantidade() >= windows::ModeloConsulta::kPagina)
+            primeiraPagina = t.nsecsElapsed() / 1e9;
+        return true;
+    });
+    const double completa = t.nsecsElapsed() / 1e9;
+    std::printf("consulta sem filtro: %lld linhas, total %.2f; primeira página em %.2f s, completa em %.2f s\n",
+                static_cast<long long>(consulta.quantidade()), consulta.total(),
+                primeiraPagina < 0 ? completa : primeiraPagina, completa);
     return 0;
 }

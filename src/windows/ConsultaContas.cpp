@@ -132,18 +132,27 @@ public:
         leCategorias();
     }
 
-    void somaLancamentos(const FiltroSql& filtro)
+    // Reads the lines in account order and hands over the rows of an account as soon as the
+    // reading moves past it. Returns false when the receiver stopped it.
+    bool leLancamentos(const FiltroSql& filtro, const RecebeLote& recebe, const std::atomic_bool* abandonada)
     {
         db::Query q(conexao_, transacao_);
         q.setDecodeRows(false);
         q.open(sqlDosLancamentos(filtro), filtro.parametros);
         const int vingrupoVazio = textos_.numero(QByteArrayView("000"));
+        int conta = -1;
         while (q.next()) {
+            if (abandonada && abandonada->load(std::memory_order_relaxed))
+                return false;
+            const int balco = textos_.numero(q.rawText(0));
+            if (balco != conta && !grupos_.isEmpty() && !recebe(fechaConta()))
+                return false;
+            conta = balco;
             const auto ficha = q.rawInteger(8);
             const auto pkemp = q.rawInteger(9);
             const Dotacao d = ficha ? dotacoes_.value(*ficha) : Dotacao{};
             const Empenho e = pkemp ? empenhos_.value(*pkemp) : Empenho{};
-            const Chave chave{textos_.numero(q.rawText(0)),
+            const Chave chave{balco,
                               primeiro({textos_.numero(q.rawText(2)), d.funcao, e.funcao}),
                               primeiro({textos_.numero(q.rawText(3)), d.subfuncao, e.subfuncao}),
                               textos_.numero(q.rawText(4)),
@@ -161,9 +170,12 @@ public:
                 s.temDebito = true;
             }
         }
+        return grupos_.isEmpty() || recebe(fechaConta());
     }
 
-    std::vector<LinhaConsulta> linhasEmOrdem() const
+private:
+    // The rows of the account just read, in order; its groups are then forgotten.
+    std::vector<LinhaConsulta> fechaConta()
     {
         std::vector<QHash<Chave, Soma>::const_iterator> ordem;
         ordem.reserve(size_t(grupos_.size()));
@@ -172,31 +184,26 @@ public:
         std::sort(ordem.begin(), ordem.end(), [this](auto a, auto b) { return antes(a.key(), b.key()); });
         std::vector<LinhaConsulta> linhas;
         linhas.reserve(ordem.size());
-        QHash<int, QString> decodificados;
-        auto texto = [&](int n) {
-            auto it = decodificados.find(n);
-            if (it == decodificados.end())
-                it = decodificados.insert(n, textos_.texto(conexao_, n));
-            return *it;
-        };
         for (const auto& g : ordem) {
             const Chave& k = g.key();
-            linhas.push_back({texto(k.balco), k.dia == kDiaNulo ? QDate() : QDate::fromJulianDay(k.dia), texto(k.funcao), texto(k.subfuncao),
-                              texto(k.fongrupo), texto(k.vingrupo), texto(k.vincodigo), texto(k.catec),
-                              texto(nomes_.value(k.catec, -1)), double(g.value().empenhado()) / 100});
+            linhas.push_back({texto(k.balco), k.dia == kDiaNulo ? QDate() : QDate::fromJulianDay(k.dia),
+                              texto(k.funcao), texto(k.subfuncao), texto(k.fongrupo), texto(k.vingrupo),
+                              texto(k.vincodigo), texto(k.catec), texto(nomes_.value(k.catec, -1)),
+                              double(g.value().empenhado()) / 100});
         }
+        grupos_.clear();
         return linhas;
     }
 
-    qint64 totalEmCentavos() const
+    // Each text decoded once for the whole search, and shared by the rows.
+    QString texto(int numero)
     {
-        qint64 total = 0;
-        for (const Soma& s : grupos_)
-            total += s.empenhado();
-        return total;
+        auto it = decodificados_.find(numero);
+        if (it == decodificados_.end())
+            it = decodificados_.insert(numero, textos_.texto(conexao_, numero));
+        return *it;
     }
 
-private:
     static QString sqlDosLancamentos(const FiltroSql& filtro)
     {
         // Amounts come as cents whatever the columns' scale.
@@ -207,7 +214,9 @@ private:
         if (filtro.usaDotacaoEEmpenho)
             sql += QStringLiteral("LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
                                   "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP ");
-        return sql + QStringLiteral("WHERE (NOT P.BALCO IS NULL) ") + filtro.texto;
+        // In account order, so that an account is complete when the next one begins; the engine
+        // walks the account index for it.
+        return sql + QStringLiteral("WHERE (NOT P.BALCO IS NULL) ") + filtro.texto + QStringLiteral(" ORDER BY P.BALCO");
     }
 
     // Account, date, function, source group, link group, category; then the other codes, so equal
@@ -262,7 +271,8 @@ private:
     QHash<qint64, Dotacao> dotacoes_;
     QHash<qint64, Empenho> empenhos_;
     QHash<int, int> nomes_;
-    QHash<Chave, Soma> grupos_;
+    QHash<Chave, Soma> grupos_; // of the account being read
+    QHash<int, QString> decodificados_;
 };
 
 } // namespace
@@ -307,14 +317,37 @@ QString textoRegistros(qint64 quantidade)
     return QStringLiteral("  ") + QString::number(quantidade) + QStringLiteral("  Registros Encontrados...");
 }
 
-ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros)
+QString textoPesquisando(qint64 quantidade)
+{
+    return QStringLiteral("  ") + QString::number(quantidade) + QStringLiteral("  Registros Encontrados até agora; pesquisando...");
+}
+
+bool pesquisaPorConta(db::Connection& conexao, const FiltrosConsulta& filtros, const RecebeLote& recebe,
+                      const std::atomic_bool* abandonada)
 {
     const FiltroSql filtro = montaFiltro(filtros);
     db::Transaction transacao = conexao.begin(db::Isolation::ReadOnlySnapshot);
     Agrupamento agrupamento(conexao, transacao);
-    agrupamento.somaLancamentos(filtro);
-    linhas_ = agrupamento.linhasEmOrdem();
-    total_ = double(agrupamento.totalEmCentavos()) / 100;
+    return agrupamento.leLancamentos(filtro, recebe, abandonada);
+}
+
+ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros)
+{
+    pesquisaPorConta(conexao, filtros, [this](std::vector<LinhaConsulta>&& lote) {
+        acrescenta(std::move(lote));
+        return true;
+    });
+}
+
+void ConsultaContas::acrescenta(std::vector<LinhaConsulta>&& lote)
+{
+    // Each amount is a whole number of cents: the total is summed in cents, exactly.
+    for (const LinhaConsulta& l : lote)
+        totalCentavos_ += qRound64(l.empenhado * 100);
+    if (linhas_.empty())
+        linhas_ = std::move(lote);
+    else
+        linhas_.insert(linhas_.end(), std::make_move_iterator(lote.begin()), std::make_move_iterator(lote.end()));
 }
 
 void gravaCsv(const ConsultaContas& consulta, QIODevice& destino)

@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -63,24 +65,38 @@ QString subfuncaoAteAoSair(const QString& subfuncaoDe, const QString& subfuncaoA
 
 // The status line under the grid.
 QString textoRegistros(qint64 quantidade);
+// The status line while the search is still reading the journal.
+QString textoPesquisando(qint64 quantidade);
+
+// Receives the rows of one account, in order; returning false stops the search.
+using RecebeLote = std::function<bool(std::vector<LinhaConsulta>&&)>;
 
 // A search: every journal line with an account that passes the filters, summed by account, date,
 // function, subfunction, source group, link group, link code and category, in account, date,
-// function, source group, link group and category order. The engine reads the lines in one
-// pass; the grouping is done here, in memory, because the engine's sort of two million wide
-// keys took most of a quarter of a minute. The count, the total and the rows come from the same
-// snapshot, and the grid, the listing and the export read the rows by position.
+// function, source group, link group and category order. The engine reads the lines in one pass
+// in account order, and the rows of each account are handed over as soon as the reading moves
+// past it: a screen shows the first accounts while the rest is read. The grouping is done here,
+// in memory, because the engine's sort of two million wide keys took most of a quarter of a
+// minute. Everything comes from one snapshot. Returns false when the receiver stopped it, or
+// when `abandonada`, checked at every line, became true.
+bool pesquisaPorConta(db::Connection& conexao, const FiltrosConsulta& filtros, const RecebeLote& recebe,
+                      const std::atomic_bool* abandonada = nullptr);
+
+// The rows of a search, by position, with their count and total: read whole by the constructor,
+// or batch by batch as a search hands them over.
 class ConsultaContas {
 public:
+    ConsultaContas() = default;
     ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros);
 
+    void acrescenta(std::vector<LinhaConsulta>&& lote);
     qint64 quantidade() const { return qint64(linhas_.size()); }
-    double total() const { return total_; }
+    double total() const { return double(totalCentavos_) / 100; }
     const LinhaConsulta& linha(qint64 indice) const { return linhas_[size_t(indice)]; }
 
 private:
     std::vector<LinhaConsulta> linhas_;
-    double total_ = 0;
+    qint64 totalCentavos_ = 0;
 };
 
 // Writes the rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma), then the total.

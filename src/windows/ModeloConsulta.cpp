@@ -50,6 +50,15 @@ void ModeloConsulta::abre(std::unique_ptr<ConsultaContas> consulta)
     endResetModel();
 }
 
+void ModeloConsulta::acrescenta(std::vector<LinhaConsulta>&& lote)
+{
+    if (!consulta_)
+        consulta_ = std::make_unique<ConsultaContas>();
+    consulta_->acrescenta(std::move(lote));
+    // A grid without its first page would not ask for more by itself.
+    exibeMais(kPagina - exibidas_);
+}
+
 int ModeloConsulta::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : exibidas_;
@@ -89,9 +98,15 @@ bool ModeloConsulta::canFetchMore(const QModelIndex& parent) const
 
 void ModeloConsulta::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore(parent))
+    if (canFetchMore(parent))
+        exibeMais(kPagina);
+}
+
+void ModeloConsulta::exibeMais(int quantas)
+{
+    const int mais = consulta_ ? int(qMin<qint64>(quantas, consulta_->quantidade() - exibidas_)) : 0;
+    if (mais <= 0)
         return;
-    const int mais = int(qMin<qint64>(kPagina, consulta_->quantidade() - exibidas_));
     beginInsertRows({}, exibidas_, exibidas_ + mais - 1);
     exibidas_ += mais;
     endInsertRows();

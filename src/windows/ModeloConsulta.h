@@ -20,6 +20,8 @@ public:
 
     // Shows a new search (nullptr: none).
     void abre(std::unique_ptr<ConsultaContas> consulta);
+    // Rows a search still being read has handed over; the first page shows at once.
+    void acrescenta(std::vector<LinhaConsulta>&& lote);
     bool aberta() const { return bool(consulta_); }
     qint64 quantidade() const { return consulta_ ? consulta_->quantidade() : 0; }
     double total() const { return consulta_ ? consulta_->total() : 0; }
@@ -36,6 +38,8 @@ public:
     static int larguraDaColuna(int coluna);
 
 private:
+    void exibeMais(int quantas);
+
     std::unique_ptr<ConsultaContas> consulta_;
     int exibidas_ = 0;  // rows offered to the grid so far
 };

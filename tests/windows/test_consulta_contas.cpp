@@ -131,6 +131,27 @@ TEST_F(ConsultaTest, RowsComeInAccountAndDateOrder)
     EXPECT_EQ(c.linha(2).balco, QStringLiteral("622130300"));
 }
 
+TEST_F(ConsultaTest, RowsComeAccountByAccountAndTheSearchCanBeAbandoned)
+{
+    QStringList contas;
+    EXPECT_TRUE(windows::pesquisaPorConta(con, {}, [&](std::vector<windows::LinhaConsulta>&& lote) {
+        for (const windows::LinhaConsulta& l : lote)
+            EXPECT_EQ(l.balco, lote.front().balco);
+        contas << lote.front().balco;
+        return true;
+    }));
+    EXPECT_EQ(contas, (QStringList{"522110100", "622130100", "622130300"}));
+
+    int lotes = 0;
+    EXPECT_FALSE(windows::pesquisaPorConta(con, {}, [&](std::vector<windows::LinhaConsulta>&&) { return ++lotes < 2; }));
+    EXPECT_EQ(lotes, 2);
+    std::atomic_bool abandonada{true};
+    lotes = 0;
+    EXPECT_FALSE(windows::pesquisaPorConta(
+        con, {}, [&](std::vector<windows::LinhaConsulta>&&) { return ++lotes > 0; }, &abandonada));
+    EXPECT_EQ(lotes, 0);
+}
+
 namespace {
 
 // The same search as one grouped query, answered by the engine: the reference the in-memory

@@ -6,6 +6,8 @@
 #include "platform/ui/Aguarde.h"
 #include "platform/ui/Interface.h"
 #include "windows/ModeloConsulta.h"
+#include "windows/PesquisaEmSegundoPlano.h"
+#include "platform/ui/qt/Aplicacao.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -30,15 +32,6 @@ QLineEdit* campoTexto(const QString& nome, int largura, QWidget* pai)
     campo->setObjectName(nome);
     campo->setFixedWidth(largura);
     return campo;
-}
-
-// Seconds over a large journal: the windows keep painting meanwhile, under the wait window.
-std::unique_ptr<ConsultaContas> pesquisa(const FiltrosConsulta& filtros)
-{
-    const ui::Aguarde aguarde;
-    std::unique_ptr<ConsultaContas> consulta;
-    ui::executaForaDaInterface([&] { consulta = std::make_unique<ConsultaContas>(data::dm->Conexao, filtros); });
-    return consulta;
 }
 
 }  // namespace
@@ -146,7 +139,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
     connect(btnExportar, &QPushButton::clicked, this, &TFrmConsultaContas::escolheArquivoCsv);
 }
 
-TFrmConsultaContas::~TFrmConsultaContas() = default;
+TFrmConsultaContas::~TFrmConsultaContas() = default;  // abandons a search still being read
 
 bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
 {
@@ -192,17 +185,63 @@ FiltrosConsulta TFrmConsultaContas::filtros() const
 
 void TFrmConsultaContas::BitBtn1Click()
 {
+    pesquisa_.reset();
     modelo_->abre(nullptr);
     lblTotal->clear();
-    modelo_->abre(pesquisa(filtros()));
-    if (modelo_->canFetchMore({}))
-        modelo_->fetchMore({});
+    lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
+    pesquisa_ = std::make_unique<PesquisaEmSegundoPlano>(
+        data::dm->Conexao, filtros(),
+        PesquisaEmSegundoPlano::Receptor{[this](std::vector<LinhaConsulta>&& lote) { recebeLinhas(std::move(lote)); },
+                                         [this](std::exception_ptr erro) { terminaPesquisa(erro); }});
+    lblRegistros->setText(textoPesquisando(0));
+    setCursor(Qt::BusyCursor);
+    {
+        const ui::Aguarde aguarde;
+        pesquisa_->aguarda([this] { return modelo_->rowCount() > 0; });
+    }
     ajustaColunas();
-    lblTotal->setText(data::formataValor(modelo_->total()));
-    lblRegistros->setText(textoRegistros(modelo_->quantidade()));
     // Some window systems hand the activation to the wait window and not back.
     activateWindow();
     DBGrid1->setFocus();
+}
+
+void TFrmConsultaContas::recebeLinhas(std::vector<LinhaConsulta>&& lote)
+{
+    const bool primeiras = !modelo_->aberta();
+    modelo_->acrescenta(std::move(lote));
+    if (primeiras)
+        ajustaColunas();
+    lblRegistros->setText(textoPesquisando(modelo_->quantidade()));
+}
+
+void TFrmConsultaContas::terminaPesquisa(std::exception_ptr erro)
+{
+    unsetCursor();
+    if (erro) {
+        modelo_->abre(nullptr);
+        lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
+        // Shown here: an error leaving this handler would strand whoever waits for the end.
+        try {
+            std::rethrow_exception(erro);
+        } catch (const std::exception& e) {
+            ui::atual().erro(ui::textoDoErro(e));
+        } catch (...) {
+            ui::atual().erro(QStringLiteral("Erro desconhecido."));
+        }
+        return;
+    }
+    if (!modelo_->aberta())
+        modelo_->abre(std::make_unique<ConsultaContas>());
+    lblTotal->setText(data::formataValor(modelo_->total()));
+    lblRegistros->setText(textoRegistros(modelo_->quantidade()));
+}
+
+void TFrmConsultaContas::aguardaPesquisa()
+{
+    if (!pesquisa_ || pesquisa_->terminada())
+        return;
+    const ui::Aguarde aguarde;
+    pesquisa_->aguardaFim();
 }
 
 void TFrmConsultaContas::ajustaColunas()
@@ -230,8 +269,9 @@ void TFrmConsultaContas::escolheArquivoCsv()
 void TFrmConsultaContas::exportaCsv(const QString& arquivo)
 {
     // The rows the grid shows; without a search yet, the one the filters ask for.
-    if (!modelo_->aberta())
+    if (!pesquisa_)
         BitBtn1Click();
+    aguardaPesquisa();
     if (!modelo_->aberta())
         return;
     QFile destino(arquivo);

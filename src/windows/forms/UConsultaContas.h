@@ -3,6 +3,8 @@
 #include "windows/ConsultaContas.h"
 
 #include <QDialog>
+#include <exception>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -16,9 +18,11 @@ class TEvDateEdit;
 namespace qarn::windows {
 
 class ModeloConsulta;
+class PesquisaEmSegundoPlano;
 
 // The committed amounts of the journal by account, date, function, subfunction, resource and
-// category, with optional filters; the grid pages through the rows as it scrolls.
+// category, with optional filters; the grid pages through the rows as it scrolls. The journal is
+// read in the background: the first accounts show while the rest is read.
 class TFrmConsultaContas final : public QDialog {
     Q_OBJECT
 public:
@@ -26,8 +30,10 @@ public:
     ~TFrmConsultaContas() override;
 
     void BitBtn1Click();
-    // Writes the rows of the filters for a spreadsheet.
+    // Writes the rows of the filters for a spreadsheet, once the search has read them all.
     void exportaCsv(const QString& arquivo);
+    // Waits, under the wait window, until the search has read every row.
+    void aguardaPesquisa();
     FiltrosConsulta filtros() const;
     ModeloConsulta* modelo() const { return modelo_; }
 
@@ -38,6 +44,8 @@ private:
     void escolheArquivoCsv();
     void edSub1Exit();
     void ajustaColunas();
+    void recebeLinhas(std::vector<LinhaConsulta>&& lote);
+    void terminaPesquisa(std::exception_ptr erro);
 
     QLineEdit* edConta;
     QLineEdit* edCatec;
@@ -56,6 +64,7 @@ private:
     QLabel* lblRegistros;
     ModeloConsulta* modelo_;
     QList<QWidget*> campos_;
+    std::unique_ptr<PesquisaEmSegundoPlano> pesquisa_;
 };
 
 }  // namespace qarn::windows

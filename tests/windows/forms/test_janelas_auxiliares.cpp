@@ -69,6 +69,12 @@ TEST_F(ConsultaJanelaTest, TheGridFetchesRowsAsItScrolls)
 {
     QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
     windows::ModeloConsulta* modelo = janela.modelo();
+    // The first account shows at once; the status line says the search goes on.
+    EXPECT_GT(modelo->rowCount(), 0);
+    if (modelo->quantidade() < kLinhas) {
+        EXPECT_TRUE(filho<QLabel>("lblRegistros")->text().endsWith(QStringLiteral("pesquisando...")));
+    }
+    janela.aguardaPesquisa();
     EXPECT_EQ(modelo->quantidade(), kLinhas);
     EXPECT_EQ(filho<QLabel>("lblRegistros")->text(), QStringLiteral("  450  Registros Encontrados..."));
     EXPECT_EQ(filho<QLabel>("lblTotal")->text(), QStringLiteral("4.500,00"));
@@ -107,6 +113,7 @@ TEST_F(ConsultaJanelaTest, FiltersNavigateWithTheKeysAndNarrowTheSearch)
     QTest::keyClick(sub1, Qt::Key_Tab);
     EXPECT_EQ(filho<QLineEdit>("edSub2")->text(), QStringLiteral("301"));
     QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
+    janela.aguardaPesquisa();
     EXPECT_EQ(janela.modelo()->quantidade(), kLinhas - 360);
 }
 
@@ -118,6 +125,29 @@ TEST_F(ConsultaJanelaTest, AFilterErrorIsShownAndTheGridStaysClosed)
     EXPECT_TRUE(ui.erros.first().contains(QStringLiteral("dez")));
     EXPECT_FALSE(janela.modelo()->aberta());
     EXPECT_EQ(windows::frmAguardeVista, nullptr);
+}
+
+TEST_F(ConsultaJanelaTest, AnErrorWhileReadingIsShownAndANewSearchReplacesOneUnderWay)
+{
+    // A function code the engine cannot compare with a number fails the search as it reads.
+    instalacao.conexao().execute(
+        QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, IE, BALCO, DEBIT, CREDI, CDFUNCAO) VALUES "
+                       "('2023-12-31', 1, '999', 0, 1, 'XX')"));
+    QTest::keyClicks(filho<QLineEdit>("edFuncao"), QStringLiteral("10"));
+    QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
+    janela.aguardaPesquisa();
+    ASSERT_EQ(ui.erros.size(), 1);
+    EXPECT_FALSE(janela.modelo()->aberta());
+    EXPECT_EQ(filho<QLabel>("lblRegistros")->text(), QStringLiteral(" Registros Encontrados"));
+    EXPECT_EQ(windows::frmAguardeVista, nullptr);
+
+    filho<QLineEdit>("edFuncao")->clear();
+    QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
+    janela.aguardaPesquisa();
+    EXPECT_EQ(janela.modelo()->quantidade(), kLinhas + 1);
+    EXPECT_EQ(filho<QLabel>("lblRegistros")->text(), QStringLiteral("  451  Registros Encontrados..."));
+    EXPECT_EQ(ui.erros.size(), 1);
 }
 
 TEST_F(ConsultaJanelaTest, ExportWritesEveryRowAndTheTotal)
