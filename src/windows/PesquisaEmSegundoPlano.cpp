@@ -55,11 +55,15 @@ void PesquisaEmSegundoPlano::entrega(std::function<void()> entrega)
 
 void PesquisaEmSegundoPlano::aguarda(const std::function<bool()>& pronto)
 {
-    while (!terminada_ && !pronto()) {
-        QEventLoop espera;
-        connect(this, &PesquisaEmSegundoPlano::entregou, &espera, &QEventLoop::quit);
-        espera.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (terminada_ || pronto())
+        return;
+    QEventLoop espera;
+    connect(this, &PesquisaEmSegundoPlano::entregou, &espera, [&] {
+        if (terminada_ || pronto())
+            espera.quit();
+    });
+    // The program quitting ends this loop early too; the caller then finds the search unfinished.
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void PesquisaEmSegundoPlano::aguardaFim()

@@ -29,7 +29,7 @@ public:
 
     bool terminada() const { return terminada_; }
     // Handles this thread's events, but not the user's, until `pronto` holds or the end has been
-    // delivered.
+    // delivered (or the program quits).
     void aguarda(const std::function<bool()>& pronto);
     void aguardaFim();
 

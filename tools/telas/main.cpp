@@ -6,6 +6,7 @@
 #include "app/forms/UMenuAnexos.h"
 #include "controls/forms/EDateEd.h"
 #include "platform/ui/qt/Aplicacao.h"
+#include "windows/forms/UAguardeVista.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -81,10 +82,15 @@ public:
 private:
     // The next step is timed before this one runs: a step that opens a modal window does not
     // return until it closes, and the walk goes on inside that window's event loop.
+    // While the program works under its wait window, the walk waits too.
     void executa(size_t i)
     {
         if (i >= passos_.size())
             return;
+        if (windows::frmAguardeVista) {
+            QTimer::singleShot(kPausa, [this, i] { executa(i); });
+            return;
+        }
         QTimer::singleShot(kPausa, [this, i] { executa(i + 1); });
         passos_[i]();
     }

@@ -272,7 +272,7 @@ void TFrmConsultaContas::exportaCsv(const QString& arquivo)
     if (!pesquisa_)
         BitBtn1Click();
     aguardaPesquisa();
-    if (!modelo_->aberta())
+    if (!pesquisa_->terminada() || !modelo_->aberta())
         return;
     QFile destino(arquivo);
     if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
