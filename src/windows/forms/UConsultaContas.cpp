@@ -5,9 +5,9 @@
 #include "data/FormatosBr.h"
 #include "platform/ui/Aguarde.h"
 #include "platform/ui/Interface.h"
+#include "platform/ui/qt/Aplicacao.h"
 #include "windows/ModeloConsulta.h"
 #include "windows/PesquisaEmSegundoPlano.h"
-#include "platform/ui/qt/Aplicacao.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -186,6 +186,7 @@ FiltrosConsulta TFrmConsultaContas::filtros() const
 void TFrmConsultaContas::BitBtn1Click()
 {
     pesquisa_.reset();
+    unsetCursor();
     modelo_->abre(nullptr);
     lblTotal->clear();
     lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
@@ -221,13 +222,7 @@ void TFrmConsultaContas::terminaPesquisa(std::exception_ptr erro)
         modelo_->abre(nullptr);
         lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
         // Shown here: an error leaving this handler would strand whoever waits for the end.
-        try {
-            std::rethrow_exception(erro);
-        } catch (const std::exception& e) {
-            ui::atual().erro(ui::textoDoErro(e));
-        } catch (...) {
-            ui::atual().erro(QStringLiteral("Erro desconhecido."));
-        }
+        ui::mostraErro(erro);
         return;
     }
     if (!modelo_->aberta())

@@ -119,12 +119,14 @@ TEST_F(ConsultaJanelaTest, FiltersNavigateWithTheKeysAndNarrowTheSearch)
 
 TEST_F(ConsultaJanelaTest, AFilterErrorIsShownAndTheGridStaysClosed)
 {
+    QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);  // replaced below, maybe unfinished
     QTest::keyClicks(filho<QLineEdit>("edFuncao"), QStringLiteral("dez"));
     QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
     ASSERT_EQ(ui.erros.size(), 1);
     EXPECT_TRUE(ui.erros.first().contains(QStringLiteral("dez")));
     EXPECT_FALSE(janela.modelo()->aberta());
     EXPECT_EQ(windows::frmAguardeVista, nullptr);
+    EXPECT_NE(janela.cursor().shape(), Qt::BusyCursor);
 }
 
 TEST_F(ConsultaJanelaTest, AnErrorWhileReadingIsShownAndANewSearchReplacesOneUnderWay)

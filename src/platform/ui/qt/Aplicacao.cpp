@@ -13,14 +13,23 @@ QString textoDoErro(const std::exception& erro)
     return QString::fromUtf8(erro.what());
 }
 
-bool Aplicacao::notify(QObject* receptor, QEvent* evento)
+void mostraErro(std::exception_ptr erro)
 {
     try {
-        return QApplication::notify(receptor, evento);
+        std::rethrow_exception(erro);
     } catch (const std::exception& e) {
         atual().erro(textoDoErro(e));
     } catch (...) {
         atual().erro(QStringLiteral("Erro desconhecido."));
+    }
+}
+
+bool Aplicacao::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        mostraErro(std::current_exception());
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 namespace qarn::ui {
 
@@ -14,5 +15,8 @@ public:
 
 // The text of an error for the user.
 QString textoDoErro(const std::exception& erro);
+
+// Shows an error the way an error leaving an event handler is shown.
+void mostraErro(std::exception_ptr erro);
 
 }  // namespace qarn::ui
