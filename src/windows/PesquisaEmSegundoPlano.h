@@ -21,7 +21,7 @@ class PesquisaEmSegundoPlano final : public QObject {
 public:
     struct Receptor {
         std::function<void(std::vector<LinhaConsulta>&&)> lote;
-        std::function<void(std::exception_ptr erro)> fim; // no error: the search is complete
+        std::function<void(const std::exception_ptr& erro)> fim; // no error: the search is complete
     };
 
     PesquisaEmSegundoPlano(db::Connection& conexao, const FiltrosConsulta& filtros, Receptor receptor);

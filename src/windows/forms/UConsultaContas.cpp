@@ -193,7 +193,7 @@ void TFrmConsultaContas::BitBtn1Click()
     pesquisa_ = std::make_unique<PesquisaEmSegundoPlano>(
         data::dm->Conexao, filtros(),
         PesquisaEmSegundoPlano::Receptor{[this](std::vector<LinhaConsulta>&& lote) { recebeLinhas(std::move(lote)); },
-                                         [this](std::exception_ptr erro) { terminaPesquisa(erro); }});
+                                         [this](const std::exception_ptr& erro) { terminaPesquisa(erro); }});
     lblRegistros->setText(textoPesquisando(0));
     setCursor(Qt::BusyCursor);
     {
@@ -215,7 +215,7 @@ void TFrmConsultaContas::recebeLinhas(std::vector<LinhaConsulta>&& lote)
     lblRegistros->setText(textoPesquisando(modelo_->quantidade()));
 }
 
-void TFrmConsultaContas::terminaPesquisa(std::exception_ptr erro)
+void TFrmConsultaContas::terminaPesquisa(const std::exception_ptr& erro)
 {
     unsetCursor();
     if (erro) {

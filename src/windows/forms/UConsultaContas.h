@@ -45,7 +45,7 @@ private:
     void edSub1Exit();
     void ajustaColunas();
     void recebeLinhas(std::vector<LinhaConsulta>&& lote);
-    void terminaPesquisa(std::exception_ptr erro);
+    void terminaPesquisa(const std::exception_ptr& erro);
 
     QLineEdit* edConta;
     QLineEdit* edCatec;
