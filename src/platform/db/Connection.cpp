@@ -343,6 +343,45 @@ struct Column {
     int scale = 0;
 };
 
+// Where a column's value lies in a fetched message: nullptr when it is NULL.
+const unsigned char* valueIn(const std::vector<unsigned char>& message, const Column& c)
+{
+    const unsigned char* base = message.data();
+    return *reinterpret_cast<const short*>(base + c.nullOffset) ? nullptr : base + c.offset;
+}
+
+// The bytes of a CHAR or VARCHAR value, as the message holds them.
+QByteArrayView textBytes(const Column& c, const unsigned char* p)
+{
+    if (c.type == SQL_TEXT)
+        return QByteArrayView(p, qsizetype(c.length));
+    unsigned short len = 0;
+    std::memcpy(&len, p, sizeof len);
+    return QByteArrayView(p + sizeof len, len);
+}
+
+// A SMALLINT, INTEGER or BIGINT value (NUMERIC included), unscaled.
+qint64 integerValue(const Column& c, const unsigned char* p)
+{
+    switch (c.type) {
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    default: {
+        ISC_INT64 x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    }
+}
+
 enum class Kind { Null, Text, Integer, Double, Boolean, Date, Time, DateTime, Bytes };
 
 Kind kindOf(const QVariant& v)
@@ -747,41 +786,22 @@ struct QueryImpl {
 
     QVariant readColumn(ThrowStatusWrapper* st, ITransaction* tra, const Column& c)
     {
-        const unsigned char* base = outBuffer.data();
-        if (*reinterpret_cast<const short*>(base + c.nullOffset))
+        const unsigned char* p = valueIn(outBuffer, c);
+        if (!p)
             return QVariant();
-        const unsigned char* p = base + c.offset;
         const QString& cs = connection->params.charset;
         switch (c.type) {
-        case SQL_VARYING: {
-            unsigned short len = 0;
-            std::memcpy(&len, p, sizeof len);
-            const char* data = reinterpret_cast<const char*>(p + sizeof len);
-            if (c.charSet == kOctets)
-                return QByteArray(data, len);
-            return decodeText(data, len, cs);
-        }
+        case SQL_VARYING:
         case SQL_TEXT: {
-            const char* data = reinterpret_cast<const char*>(p);
+            const QByteArrayView bytes = textBytes(c, p);
             if (c.charSet == kOctets)
-                return QByteArray(data, int(c.length));
-            return decodeText(data, int(c.length), cs);
+                return bytes.toByteArray();
+            return decodeText(bytes.data(), int(bytes.size()), cs);
         }
-        case SQL_SHORT: {
-            short x;
-            std::memcpy(&x, p, sizeof x);
-            return scaled(x, c.scale);
-        }
-        case SQL_LONG: {
-            ISC_LONG x;
-            std::memcpy(&x, p, sizeof x);
-            return scaled(x, c.scale);
-        }
-        case SQL_INT64: {
-            ISC_INT64 x;
-            std::memcpy(&x, p, sizeof x);
-            return scaled(x, c.scale);
-        }
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            return scaled(integerValue(c, p), c.scale);
         case SQL_FLOAT: {
             float x;
             std::memcpy(&x, p, sizeof x);
@@ -996,8 +1016,7 @@ const unsigned char* rawField(const QueryImpl& q, int index, std::initializer_li
     if (types.size() && std::find(types.begin(), types.end(), c.type) == types.end())
         throw DbError(QStringLiteral("A coluna %1 não tem o tipo pedido.").arg(c.name));
     *column = &c;
-    const unsigned char* base = q.outBuffer.data();
-    return *reinterpret_cast<const short*>(base + c.nullOffset) ? nullptr : base + c.offset;
+    return valueIn(q.outBuffer, c);
 }
 
 } // namespace
@@ -1012,38 +1031,14 @@ std::optional<QByteArrayView> Query::rawText(int index) const
 {
     const Column* c = nullptr;
     const unsigned char* p = rawField(*impl_, index, {SQL_VARYING, SQL_TEXT}, &c);
-    if (!p)
-        return std::nullopt;
-    if (c->type == SQL_TEXT)
-        return QByteArrayView(p, qsizetype(c->length));
-    unsigned short len = 0;
-    std::memcpy(&len, p, sizeof len);
-    return QByteArrayView(p + sizeof len, len);
+    return p ? std::optional(textBytes(*c, p)) : std::nullopt;
 }
 
 std::optional<qint64> Query::rawInteger(int index) const
 {
     const Column* c = nullptr;
     const unsigned char* p = rawField(*impl_, index, {SQL_SHORT, SQL_LONG, SQL_INT64}, &c);
-    if (!p)
-        return std::nullopt;
-    switch (c->type) {
-    case SQL_SHORT: {
-        short x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    case SQL_LONG: {
-        ISC_LONG x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    default: {
-        ISC_INT64 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    }
+    return p ? std::optional(integerValue(*c, p)) : std::nullopt;
 }
 
 std::optional<QDate> Query::rawDate(int index) const
