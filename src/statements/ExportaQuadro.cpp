@@ -1,10 +1,8 @@
 #include "statements/ExportaQuadro.h"
 
 #include "data/FormatosBr.h"
+#include "platform/dataset/DataSetJson.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -15,13 +13,6 @@ using dataset::ClientDataSet;
 using dataset::FieldType;
 
 namespace {
-
-QByteArray jsonDeTexto(const QString& texto)
-{
-    // QJsonDocument escapes exactly as JSON requires; wrap the string in an array and strip it.
-    const QByteArray arr = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
-    return arr.mid(1, arr.size() - 2);
-}
 
 QByteArray jsonDeValor(const QVariant& v, FieldType tipo)
 {
@@ -37,7 +28,7 @@ QByteArray jsonDeValor(const QVariant& v, FieldType tipo)
     case FieldType::Boolean:
         return v.toBool() ? "true" : "false";
     default:
-        return jsonDeTexto(v.toString());
+        return dataset::jsonText(v.toString());
     }
 }
 
@@ -58,7 +49,7 @@ QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas)
     QByteArray out = "{\"quadro\": " + QByteArray::number(quadro) + ", \"tabelas\": {";
     bool primeiraTabela = true;
     for (const auto& [nome, tabela] : tabelas) {
-        out += (primeiraTabela ? "\n  " : ",\n  ") + jsonDeTexto(nome) + ": [";
+        out += (primeiraTabela ? "\n  " : ",\n  ") + dataset::jsonText(nome) + ": [";
         primeiraTabela = false;
         bool primeiraLinha = true;
         for (tabela->first(); !tabela->eof(); tabela->next()) {
@@ -69,7 +60,7 @@ QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas)
                 if (!primeiroCampo)
                     out += ", ";
                 primeiroCampo = false;
-                out += jsonDeTexto(def.name) + ": " + jsonDeValor(tabela->value(def.name), def.type);
+                out += dataset::jsonText(def.name) + ": " + jsonDeValor(tabela->value(def.name), def.type);
             }
             out += "}";
         }

@@ -214,9 +214,16 @@ int ClientDataSet::changeCount() const
 
 std::vector<LoggedRow> ClientDataSet::changes() const
 {
+    return loggedRows(true);
+}
+
+// The rows with their change-log state, the deleted ones last.
+std::vector<LoggedRow> ClientDataSet::loggedRows(bool changedOnly) const
+{
     std::vector<LoggedRow> rows;
+    rows.reserve(records_.size() + deleted_.size());
     for (const Record& r : records_) {
-        if (r.change != RowChange::None)
+        if (!changedOnly || r.change != RowChange::None)
             rows.push_back({r.values, r.original, r.change});
     }
     for (const QVector<QVariant>& values : deleted_)
@@ -248,13 +255,7 @@ QByteArray ClientDataSet::saveToXml()
     if (!created_)
         throw DataSetError(QStringLiteral("O conjunto de dados ainda não foi criado"));
     checkBrowseMode();
-    DataPacket packet{defs_, {}};
-    packet.rows.reserve(records_.size() + deleted_.size());
-    for (const Record& r : records_)
-        packet.rows.push_back({r.values, r.original, r.change});
-    for (const QVector<QVariant>& values : deleted_)
-        packet.rows.push_back({values, values, RowChange::Deleted});
-    return writeDataPacket(packet);
+    return writeDataPacket(DataPacket{defs_, loggedRows(false)});
 }
 
 namespace {

@@ -128,6 +128,7 @@ private:
 
     void requireActive() const;
     void requireEditing() const;
+    std::vector<LoggedRow> loggedRows(bool changedOnly) const;
     void requireCurrent() const;
     int requireField(const QString& name) const;
     QVector<int> resolveFieldList(const QString& names) const;

@@ -8,14 +8,14 @@
 
 namespace qarn::dataset {
 
-namespace {
-
 QByteArray jsonText(const QString& text)
 {
     // QJsonDocument escapes as JSON requires; wrap the text in an array and strip the brackets.
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }
+
+namespace {
 
 QByteArray jsonValue(const FieldDef& def, const QVariant& v)
 {

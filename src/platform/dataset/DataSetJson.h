@@ -12,4 +12,7 @@ namespace qarn::dataset {
 // "tamanho" the size of text fields (0 for the others). The cursor ends after the last row.
 QByteArray tabelaComoJson(ClientDataSet& cds);
 
+// A text as a JSON string, quotes and escapes included.
+QByteArray jsonText(const QString& text);
+
 }  // namespace qarn::dataset

@@ -55,7 +55,6 @@ public:
     {
         tokenize();
         FilterExpression expression;
-        expression.text_ = text_;
         if (tokens_.front().kind == Token::End)
             return expression;
         expression.root_ = parseOr();

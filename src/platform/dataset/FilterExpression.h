@@ -26,7 +26,6 @@ public:
     static FilterExpression compile(const QString& text, const QVector<FieldDef>& fields);
 
     bool isEmpty() const { return nodes_.empty(); }
-    const QString& text() const { return text_; }
     bool matches(const QVector<QVariant>& row) const;
 
 private:
@@ -49,7 +48,6 @@ private:
 
     std::vector<Node> nodes_;
     int root_ = -1;
-    QString text_;
 };
 
 // LIKE matching of a whole value: '_' one code point, '%' any run of them; everything else literal.
