@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "data/BaseDados.h"
 #include "data/FormatosBr.h"
 
 #include <QDir>
@@ -75,6 +76,18 @@ void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
 void usarInstalacao(const QString& pasta)
 {
     qputenv("QARN_HOME", QDir(pasta).absolutePath().toLocal8Bit());
+}
+
+std::unique_ptr<data::Tdm> abreModuloDeDados()
+{
+    data::verificarBibliotecaCliente();
+    return std::make_unique<data::Tdm>();
+}
+
+std::unique_ptr<data::Tdm> abreInstalacao(const QCommandLineParser& parser)
+{
+    usarInstalacao(exigirInstalacao(parser));
+    return abreModuloDeDados();
 }
 
 } // namespace qarn::cli

@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+namespace qarn::data {
+class Tdm;
+}
 
 namespace qarn::cli {
 
@@ -48,6 +53,10 @@ void gravaArquivo(const QString& caminho, const QByteArray& conteudo);
 
 // Points the program folder at an installation, as the launcher's program folder would be.
 void usarInstalacao(const QString& pasta);
+// The main data module on the installation in use, after the client library check.
+std::unique_ptr<data::Tdm> abreModuloDeDados();
+// The same on the installation of --instalacao.
+std::unique_ptr<data::Tdm> abreInstalacao(const QCommandLineParser& parser);
 
 Comando comandoDemo();
 Comando comandoConsulta();

@@ -33,10 +33,8 @@ int executar(const QCommandLineParser& p)
         throw ErroUso(QStringLiteral("Use --exportar ou --importar, não os dois."));
     if (exportar != (p.positionalArguments().size() == 1) || p.positionalArguments().size() > 1)
         throw ErroUso(QStringLiteral("--exportar NOME pede o arquivo de destino: --exportar NOME ARQUIVO."));
-    usarInstalacao(exigirInstalacao(p));
-    data::verificarBibliotecaCliente();
-    data::Tdm modulo;
-    data::TArquivosBanco& arquivos = modulo.arquivos();
+    const std::unique_ptr<data::Tdm> modulo = abreInstalacao(p);
+    data::TArquivosBanco& arquivos = modulo->arquivos();
     if (exportar) {
         const QString nome = p.value(QStringLiteral("exportar"));
         const std::optional<QByteArray> bytes = arquivos.conteudo(nome);

@@ -43,12 +43,10 @@ void imprime(const windows::ConsultaContas& c)
 int executar(const QCommandLineParser& p)
 {
     const windows::FiltrosConsulta f = filtros(p);
-    usarInstalacao(exigirInstalacao(p));
-    data::verificarBibliotecaCliente();
-    data::Tdm modulo;
+    const std::unique_ptr<data::Tdm> modulo = abreInstalacao(p);
     std::unique_ptr<windows::ConsultaContas> consulta;
     try {
-        consulta = std::make_unique<windows::ConsultaContas>(modulo.Conexao, f);
+        consulta = std::make_unique<windows::ConsultaContas>(modulo->Conexao, f);
     } catch (const windows::ErroFiltro& e) {
         throw ErroUso(e.texto());
     }

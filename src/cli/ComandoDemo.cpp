@@ -9,20 +9,6 @@ namespace qarn::cli {
 
 void imprimirResumo(data::Tdm& modulo);
 
-namespace {
-
-// A refusal to overwrite is the user's mistake, not a failure of the database.
-void criarDemo(const QString& pasta, const data::DemoOpcoes& opcoes, const std::function<void(int)>& progresso)
-{
-    try {
-        data::criarInstalacaoDemo(pasta, opcoes, progresso);
-    } catch (const data::ErroDemo& e) {
-        throw std::runtime_error(e.mensagem().toStdString());
-    }
-}
-
-}  // namespace
-
 Comando comandoDemo()
 {
     return {QStringLiteral("demo"),
@@ -55,15 +41,13 @@ Comando comandoDemo()
                 usarInstalacao(pasta);
                 opcoes.senhaBanco = data::senhaBanco();
                 int ultimo = -1;
-                criarDemo(pasta, opcoes, [&ultimo](int percentual) {
+                data::criarInstalacaoDemo(pasta, opcoes, [&ultimo](int percentual) {
                     if (percentual / 10 != ultimo / 10) {
                         err() << QStringLiteral("Gerando a base de demonstração... %1%").arg(percentual) << Qt::endl;
                         ultimo = percentual;
                     }
                 });
-                data::verificarBibliotecaCliente();
-                data::Tdm modulo;
-                imprimirResumo(modulo);
+                imprimirResumo(*abreModuloDeDados());
                 return int(Sucesso);
             }};
 }

@@ -68,13 +68,10 @@ int executar(const QCommandLineParser& p)
     if (inicio > fim)
         throw ErroUso(QStringLiteral("A data inicial vem depois da final."));
     const int unidade = p.isSet(QStringLiteral("milhares")) ? 1 : 0;
-    usarInstalacao(exigirInstalacao(p));
-
-    data::verificarBibliotecaCliente();
-    data::Tdm modulo;
+    const std::unique_ptr<data::Tdm> modulo = abreInstalacao(p);
     // The statement's report module prints it without showing it, on a connection of its own.
     const std::unique_ptr<reports::ModuloQuadroSaude> relatorio =
-        reports::criaModuloQuadro(n, modulo.Conexao.params().database);
+        reports::criaModuloQuadro(n, modulo->Conexao.params().database);
     relatorio->grUnidIndex = unidade;
     if (!relatorio->imprime(data::formataData(inicio), data::formataData(fim), inicio, fim, false,
                             p.isSet(QStringLiteral("novo-layout")))) {
@@ -95,7 +92,7 @@ int executar(const QCommandLineParser& p)
     const bool gravouArquivo =
         std::any_of(kSaidas.begin(), kSaidas.end(), [&](const char* s) { return p.isSet(QLatin1String(s)); });
     if (!gravouArquivo) {
-        out() << modulo.CADCLI->CLNT1() << " - Quadro " << n << '\n'
+        out() << modulo->CADCLI->CLNT1() << " - Quadro " << n << '\n'
               << "Período: " << data::formataData(inicio) << "  até  " << data::formataData(fim) << "    "
               << (unidade ? "R$ 1000" : "R$ 1") << "\n\n";
         for (const auto& [nome, tabela] : geradas)

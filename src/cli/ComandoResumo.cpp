@@ -40,10 +40,8 @@ Comando comandoResumo()
                 p.addOption({QStringLiteral("instalacao"), QStringLiteral("pasta"), QStringLiteral("DIR")});
             },
             [](const QCommandLineParser& p) {
-                usarInstalacao(exigirInstalacao(p));
-                data::verificarBibliotecaCliente();
-                data::Tdm modulo;
-                imprimirResumo(modulo);
+                const std::unique_ptr<data::Tdm> modulo = abreInstalacao(p);
+                imprimirResumo(*modulo);
                 return int(Sucesso);
             }};
 }

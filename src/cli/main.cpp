@@ -1,6 +1,5 @@
 #include "Cli.h"
 
-#include "platform/db/DbError.h"
 #include "platform/ui/Interface.h"
 
 #include <QGuiApplication>
@@ -53,9 +52,6 @@ int executarComando(const Comando& comando, const QStringList& argumentos)
         return ErroArgumentos;
     } catch (const qarn::ui::Fatal& e) {
         qarn::ui::atual().mensagem(e.texto(), e.titulo(), qarn::ui::Icone::Erro);
-        return ErroDados;
-    } catch (const qarn::db::DbError& e) {
-        err() << e.message() << Qt::endl;
         return ErroDados;
     } catch (const std::exception& e) {
         err() << QString::fromStdString(e.what()) << Qt::endl;

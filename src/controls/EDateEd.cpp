@@ -1,5 +1,6 @@
 #include "controls/EDateEd.h"
 
+#include <QCalendar>
 #include <QStringList>
 
 namespace qarn::controls {
@@ -48,11 +49,7 @@ PartesData separaTexto(const QString& normalizado, const QDate& hoje)
 
 int diasDoMes(int mes, int ano)
 {
-    static const QString dias = QStringLiteral("312831303130313130313031");
-    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-    if (mes == 2 && bissexto)
-        return 29;
-    return dias.mid((mes - 1) * 2, 2).toInt();
+    return QCalendar().daysInMonth(mes, ano);
 }
 
 bool dataValida(const PartesData& p)

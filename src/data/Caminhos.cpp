@@ -308,10 +308,22 @@ QString lerQuadro2()
     return lerQuadro2(contextoAtual());
 }
 
+namespace {
+
+const QString kSecaoQuadro2 = QStringLiteral("LUMARIS");
+const QString kChaveQuadro2 = QStringLiteral("QUADRO2");
+
+}  // namespace
+
 QString lerQuadro2(const ContextoInstalacao& contexto)
 {
-    const QString valor = ini::IniFile(arquivoIni(contexto)).readString(QStringLiteral("LUMARIS"), QStringLiteral("QUADRO2"));
+    const QString valor = ini::IniFile(arquivoIni(contexto)).readString(kSecaoQuadro2, kChaveQuadro2);
     return valor.isEmpty() ? QStringLiteral("O") : valor;
+}
+
+void gravaQuadro2(const QString& valor)
+{
+    ini::IniFile(arquivoIni()).writeString(kSecaoQuadro2, kChaveQuadro2, valor);
 }
 
 }  // namespace qarn::data

@@ -80,5 +80,6 @@ QString RetornaCaminho(const QString& codigo, const ContextoInstalacao& contexto
 // How statement 2 takes its forecast values: "O" (budget, also when unset) or "C".
 QString lerQuadro2();
 QString lerQuadro2(const ContextoInstalacao& contexto);
+void gravaQuadro2(const QString& valor);
 
 }  // namespace qarn::data

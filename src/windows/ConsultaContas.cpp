@@ -322,10 +322,9 @@ QString textoPesquisando(qint64 quantidade)
     return QStringLiteral("  ") + QString::number(quantidade) + QStringLiteral("  Registros Encontrados até agora; pesquisando...");
 }
 
-bool pesquisaPorConta(db::Connection& conexao, const FiltrosConsulta& filtros, const RecebeLote& recebe,
+bool pesquisaPorConta(db::Connection& conexao, const FiltroSql& filtro, const RecebeLote& recebe,
                       const std::atomic_bool* abandonada)
 {
-    const FiltroSql filtro = montaFiltro(filtros);
     db::Transaction transacao = conexao.begin(db::Isolation::ReadOnlySnapshot);
     Agrupamento agrupamento(conexao, transacao);
     return agrupamento.leLancamentos(filtro, recebe, abandonada);
@@ -333,7 +332,7 @@ bool pesquisaPorConta(db::Connection& conexao, const FiltrosConsulta& filtros, c
 
 ConsultaContas::ConsultaContas(db::Connection& conexao, const FiltrosConsulta& filtros)
 {
-    pesquisaPorConta(conexao, filtros, [this](std::vector<LinhaConsulta>&& lote) {
+    pesquisaPorConta(conexao, montaFiltro(filtros), [this](std::vector<LinhaConsulta>&& lote) {
         acrescenta(std::move(lote));
         return true;
     });

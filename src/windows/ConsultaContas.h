@@ -79,7 +79,7 @@ using RecebeLote = std::function<bool(std::vector<LinhaConsulta>&&)>;
 // in memory, because the engine's sort of two million wide keys took most of a quarter of a
 // minute. Everything comes from one snapshot. Returns false when the receiver stopped it, or
 // when `abandonada`, checked at every line, became true.
-bool pesquisaPorConta(db::Connection& conexao, const FiltrosConsulta& filtros, const RecebeLote& recebe,
+bool pesquisaPorConta(db::Connection& conexao, const FiltroSql& filtro, const RecebeLote& recebe,
                       const std::atomic_bool* abandonada = nullptr);
 
 // The rows of a search, by position, with their count and total: read whole by the constructor,

@@ -1,16 +1,8 @@
 #include "windows/Parametros.h"
 
 #include "data/Caminhos.h"
-#include "platform/ini/IniFile.h"
 
 namespace qarn::windows {
-
-namespace {
-
-const QString kSecao = QStringLiteral("LUMARIS");
-const QString kChave = QStringLiteral("QUADRO2");
-
-}  // namespace
 
 int itemDoQuadro2(const QString& valorGravado)
 {
@@ -24,12 +16,12 @@ QString valorDoQuadro2(int item)
 
 int leItemQuadro2()
 {
-    return itemDoQuadro2(ini::IniFile(data::arquivoIni()).readString(kSecao, kChave));
+    return itemDoQuadro2(data::lerQuadro2());
 }
 
 void gravaItemQuadro2(int item)
 {
-    ini::IniFile(data::arquivoIni()).writeString(kSecao, kChave, valorDoQuadro2(item));
+    data::gravaQuadro2(valorDoQuadro2(item));
 }
 
 }  // namespace qarn::windows

@@ -9,12 +9,12 @@ PesquisaEmSegundoPlano::PesquisaEmSegundoPlano(db::Connection& conexao, const Fi
                                                Receptor receptor)
     : receptor_(std::move(receptor))
 {
-    montaFiltro(filtros);
-    executor_.reset(QThread::create([this, &conexao, filtros] {
+    // A filter the search cannot use is refused here, before any thread starts.
+    executor_.reset(QThread::create([this, &conexao, filtro = montaFiltro(filtros)] {
         std::exception_ptr erro;
         try {
             pesquisaPorConta(
-                conexao, filtros,
+                conexao, filtro,
                 [this](std::vector<LinhaConsulta>&& lote) {
                     auto linhas = std::make_shared<std::vector<LinhaConsulta>>(std::move(lote));
                     entrega([this, linhas] { receptor_.lote(std::move(*linhas)); });

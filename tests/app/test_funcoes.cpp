@@ -1,3 +1,4 @@
+#include "EnvVar.h"
 #include "RecordingUi.h"
 
 #include "app/UFuncoes.h"
@@ -11,7 +12,7 @@ using namespace qarn;
 TEST(VerificaAjuda, WarnsAtEveryCallWhileTheHelpFileIsMissing)
 {
     QTemporaryDir pasta;
-    qputenv("QARN_HOME", pasta.path().toUtf8());
+    const test::EnvVar home("QARN_HOME", pasta.path());
     test::RecordingUi ui;
     EXPECT_EQ(app::VerificaAjuda(), QString());
     EXPECT_EQ(app::VerificaAjuda(), QString());
@@ -24,5 +25,4 @@ TEST(VerificaAjuda, WarnsAtEveryCallWhileTheHelpFileIsMissing)
     ajuda.close();
     EXPECT_EQ(app::VerificaAjuda(), QFileInfo(ajuda).absoluteFilePath());
     EXPECT_EQ(ui.mensagens.size(), 2);
-    qunsetenv("QARN_HOME");
 }

@@ -1,3 +1,5 @@
+#include "EnvVar.h"
+
 #include "windows/Parametros.h"
 
 #include "platform/ini/IniFile.h"
@@ -10,7 +12,7 @@ using namespace qarn;
 TEST(ParametrosQuadro2, StoredValueSelectsTheItemAndLeavingNormalisesIt)
 {
     QTemporaryDir pasta;
-    qputenv("QARN_HOME", pasta.path().toUtf8());
+    const test::EnvVar home("QARN_HOME", pasta.path());
     ini::IniFile arquivo(pasta.filePath(QStringLiteral("QARN.INI")));
     arquivo.writeString(QStringLiteral("QARN"), QStringLiteral("ano"), QStringLiteral("2023"));
 
@@ -29,5 +31,4 @@ TEST(ParametrosQuadro2, StoredValueSelectsTheItemAndLeavingNormalisesIt)
         EXPECT_EQ(arquivo.readString(QStringLiteral("LUMARIS"), QStringLiteral("QUADRO2")), QString::fromUtf8(c.aoSair));
     }
     EXPECT_EQ(arquivo.readString(QStringLiteral("QARN"), QStringLiteral("ano")), QStringLiteral("2023"));
-    qunsetenv("QARN_HOME");
 }

@@ -64,7 +64,7 @@ void desenhaLegendas(QPainter& g)
 
 class Roteiro {
 public:
-    Roteiro(app::TFrmPrincipalKorvane& principal, QString pasta) : principal_(principal), pasta_(std::move(pasta)) {}
+    explicit Roteiro(QString pasta) : pasta_(std::move(pasta)) {}
 
     void adiciona(std::function<void()> passo) { passos_.push_back(std::move(passo)); }
     void comeca() { QTimer::singleShot(kPausa, [this] { executa(0); }); }
@@ -95,7 +95,6 @@ private:
         passos_[i]();
     }
 
-    app::TFrmPrincipalKorvane& principal_;
     QString pasta_;
     std::vector<std::function<void()>> passos_;
 };
@@ -132,7 +131,7 @@ int main(int argc, char** argv)
     principal.setGeometry(area.adjusted(0, kAlturaLegenda, 0, 0));
     principal.show();
 
-    Roteiro r(principal, pasta);
+    Roteiro r(pasta);
     r.adiciona([&] { r.foto(QStringLiteral("01-principal")); });
     r.adiciona([&] { QTest::mouseClick(filho<QToolButton>(&principal, "SpeedButton9"), Qt::LeftButton); });
     r.adiciona([&] { r.foto(QStringLiteral("02-demonstrativos")); });

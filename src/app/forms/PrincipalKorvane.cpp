@@ -268,8 +268,9 @@ void TFrmPrincipalKorvane::showEvent(QShowEvent* evento)
 
 void TFrmPrincipalKorvane::FormShow()
 {
+    const QString versao = VersaoArquivo();
     setWindowTitle(legendaPrincipal(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nomeDoPrograma(),
-                                    VersaoArquivo()));
+                                    versao));
     try {
         data::dm->CADCLI->recarrega();
     } catch (const std::exception& e) {
@@ -278,7 +279,7 @@ void TFrmPrincipalKorvane::FormShow()
     }
     paineis_[1]->setText(data::dm->CADCLI->CLNT1());
     paineis_[2]->setText(textoUsuario(QCoreApplication::arguments()));
-    paineis_[3]->setText(textoVersaoStatus(VersaoArquivo()));
+    paineis_[3]->setText(textoVersaoStatus(versao));
     data::sessao().SufixoVersao = sufixoVersao(data::dm->CADCLI->Exercicio());
 }
 

@@ -1,10 +1,9 @@
 #include "app/forms/UMenuAnexos.h"
 
 #include "app/Navegacao.h"
-#include "app/UFuncoes.h"
+#include "app/forms/Ajuda.h"
 #include "statements/forms/UQuadroGeral.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qarn::app {
@@ -168,9 +166,7 @@ void TFrmMenuAnexos::ListView1Click()
 
 void TFrmMenuAnexos::spHelpClick()
 {
-    const QString ajuda = VerificaAjuda();
-    if (!ajuda.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ajuda));
+    abreAjuda();
 }
 
 }  // namespace qarn::app

@@ -3,15 +3,15 @@
 #include <QTextStream>
 
 namespace qarn::ui {
-namespace {
 
-// Line breaks of the messages are CR (or CR LF); a terminal wants LF.
-QString paraTerminal(QString texto)
+QString comQuebrasDeLinha(QString texto)
 {
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return texto;
 }
+
+namespace {
 
 class Terminal final : public Interface {
 public:
@@ -20,9 +20,9 @@ public:
         QTextStream err(stderr);
         if (!titulo.isEmpty())
             err << titulo << ": ";
-        err << paraTerminal(texto) << Qt::endl;
+        err << comQuebrasDeLinha(texto) << Qt::endl;
     }
-    void erro(const QString& texto) override { QTextStream(stderr) << paraTerminal(texto) << Qt::endl; }
+    void erro(const QString& texto) override { QTextStream(stderr) << comQuebrasDeLinha(texto) << Qt::endl; }
     void cursorEspera(bool) override {}
 };
 

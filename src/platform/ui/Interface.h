@@ -23,6 +23,9 @@ public:
 Interface& atual();
 void instalar(Interface* interface);
 
+// Line breaks of the messages are CR or CR LF; a widget and a terminal show LF.
+QString comQuebrasDeLinha(QString texto);
+
 // A condition that ends the program after its message has been shown.
 class Fatal : public std::runtime_error {
 public:

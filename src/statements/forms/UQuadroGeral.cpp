@@ -1,6 +1,6 @@
 #include "statements/forms/UQuadroGeral.h"
 
-#include "app/UFuncoes.h"
+#include "app/forms/Ajuda.h"
 #include "controls/forms/EDateEd.h"
 #include "data/BaseDados.h"
 #include "data/Caminhos.h"
@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qarn::statements {
@@ -222,9 +220,7 @@ void TFrmQuadroGeral::BtnImprimirClick()
 
 void TFrmQuadroGeral::spHelpClick()
 {
-    const QString ajuda = app::VerificaAjuda();
-    if (!ajuda.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ajuda));
+    app::abreAjuda();
 }
 
 }  // namespace qarn::statements

@@ -8,8 +8,6 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
 
 QString textoDoErro(const std::exception& erro)
 {
-    if (const auto* fatal = dynamic_cast<const Fatal*>(&erro))
-        return fatal->texto();
     return QString::fromUtf8(erro.what());
 }
 

@@ -6,13 +6,6 @@
 
 namespace qarn::ui {
 
-QString comQuebrasDeLinha(QString texto)
-{
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return texto;
-}
-
 void MessageBoxes::mensagem(const QString& texto, const QString& titulo, Icone icone)
 {
     QMessageBox::Icon qtIcone = QMessageBox::NoIcon;

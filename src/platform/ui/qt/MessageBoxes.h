@@ -12,7 +12,4 @@ public:
     void cursorEspera(bool ligado) override;
 };
 
-// Line breaks of the messages are CR or CR LF; a widget shows LF.
-QString comQuebrasDeLinha(QString texto);
-
 }  // namespace qarn::ui
