@@ -14,19 +14,10 @@
 #include "reports/uDm_QuadroSaude5_2021.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace qarn::reports {
 
 namespace {
-
-std::unique_ptr<report::Relatorio> carregaDoRecurso(const QString& caminho, QObject* dono)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw report::ErroModelo(QStringLiteral("Modelo de relatório não encontrado: %1").arg(caminho));
-    return report::carregaModelo(f, dono);
-}
 
 QByteArray logoDaEntidade(data::Tdm& modulo)
 {
@@ -41,7 +32,7 @@ QByteArray logoDaEntidade(data::Tdm& modulo)
 ModuloQuadroSaude::ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo)
     : QObject(AOwner), strConn_(strConn)
 {
-    Relatorio = carregaDoRecurso(modelo, this).release();
+    Relatorio = report::carregaModelo(modelo, this).release();
     Relatorio->setObjectName(QStringLiteral("Relatorio"));
     Relatorio->BeforePrint = [this] { RelatorioBeforePrint(); };
 }
@@ -70,36 +61,29 @@ report::ItemRelatorio* ModuloQuadroSaude::item(const QString& nome) const
     return Relatorio->item(nome);
 }
 
-statements::Geracao ModuloQuadroSaude::gera(const std::function<statements::Geracao()>& geracao)
+bool ModuloQuadroSaude::imprimeGerado(const QString& dataIniText, const QString& dataFimText, bool imprimir,
+                                      const std::function<statements::Geracao()>& geracao)
 {
     motivoRecusa_.clear();
-    const ui::Aguarde aguarde;
-    // Tens of seconds over a large journal: the windows keep painting meanwhile.
     statements::Geracao g;
-    ui::executaForaDaInterface([&] { g = geracao(); });
-    return g;
-}
-
-bool ModuloQuadroSaude::recusa(const statements::Geracao& g)
-{
+    {
+        const ui::Aguarde aguarde;
+        // Tens of seconds over a large journal: the windows keep painting meanwhile.
+        ui::executaForaDaInterface([&] { g = geracao(); });
+    }
     motivoRecusa_ = g.gerado ? QString() : g.motivo;
-    return !g.gerado;
-}
-
-void ModuloQuadroSaude::definePeriodo(const QString& dataIniText, const QString& dataFimText)
-{
+    if (!g.gerado)
+        return false;
+    // Set also when nothing is shown: a PDF written after this print carries the period too.
     item(QStringLiteral("ppPeriodo"))
         ->setTexto(QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText);
-}
-
-void ModuloQuadroSaude::assinaEMostra(bool imprimir)
-{
     preencheCabecalho();
     preencheAssinaturas(*this);
-    if (!imprimir)
-        return;
-    if (report::Visualizacao* v = report::visualizacao())
-        v->mostra(*Relatorio, metadadosPdf());
+    if (imprimir) {
+        if (report::Visualizacao* v = report::visualizacao())
+            v->mostra(*Relatorio, metadadosPdf());
+    }
+    return true;
 }
 
 void ModuloQuadroSaude::RelatorioBeforePrint()
@@ -147,8 +131,7 @@ void ModuloQuadroSaude::completaRotuloVersao(const QString& sufixo)
 
 void registraModulosQuadro()
 {
-    // The window holds the module; Qt's owner would free it a second time.
-    statements::fabricaModuloQuadro() = [](int tag, QObject*, const QString& strConn) {
+    statements::fabricaModuloQuadro() = [](int tag, const QString& strConn) {
         return std::unique_ptr<statements::ModuloQuadro>(criaModuloQuadro(tag, strConn).release());
     };
 }

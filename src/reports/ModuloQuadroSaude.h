@@ -30,7 +30,6 @@ public:
     // The printed layout; its items are found by name (ppPeriodo, RegionAssinatura, ppLabelVersao …).
     report::Relatorio* Relatorio = nullptr;
 
-    virtual int numeroQuadro() const = 0;
     // Imprime with the arguments every statement takes; `novoLayout` matters to statement 1 only.
     virtual bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
                          const QDate& dataFimDate, bool imprimir, bool novoLayout) = 0;
@@ -63,12 +62,11 @@ protected:
     report::Banda* banda(const QString& nome) const;
     report::ItemRelatorio* item(const QString& nome) const;
 
-    // Runs the generation under the wait window, closed on every way out.
-    statements::Geracao gera(const std::function<statements::Geracao()>& geracao);
-    void definePeriodo(const QString& dataIniText, const QString& dataFimText);
-    // Page header, signatures and, when asked, the preview: the end of every print that was not declined.
-    void assinaEMostra(bool imprimir);
-    bool recusa(const statements::Geracao& g);
+    // Every statement's Imprime: the generation under the wait window (closed on every way out);
+    // when the generation declines, false and the reason in motivoRecusa(); otherwise the period,
+    // page header and signatures, and the preview when asked.
+    bool imprimeGerado(const QString& dataIniText, const QString& dataFimText, bool imprimir,
+                       const std::function<statements::Geracao()>& geracao);
 
 private:
     void RelatorioBeforePrint();

@@ -12,13 +12,9 @@ TdmQuadroSaude1_2021::TdmQuadroSaude1_2021(QObject* AOwner, const QString& strCo
 bool TdmQuadroSaude1_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
                                    const QDate& dataFimDate, bool imprimir, bool NovoLayout)
 {
-    const statements::Geracao g =
-        gera([&] { return statements::geraQuadro1(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ1); });
-    if (recusa(g))
-        return false;
-    definePeriodo(dataIniText, dataFimText);
-    assinaEMostra(imprimir);
-    return true;
+    return imprimeGerado(dataIniText, dataFimText, imprimir, [&] {
+        return statements::geraQuadro1(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ1);
+    });
 }
 
 // Lines whose label starts with ten blanks are the detail lines, in regular type; the others are

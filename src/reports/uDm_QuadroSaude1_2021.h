@@ -19,7 +19,6 @@ public:
     bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
                  const QDate& dataFimDate, bool imprimir, bool NovoLayout);
 
-    int numeroQuadro() const override { return 1; }
     bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
                  const QDate& dataFimDate, bool imprimir, bool novoLayout) override
     {

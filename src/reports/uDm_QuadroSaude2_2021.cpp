@@ -12,13 +12,8 @@ TdmQuadroSaude2_2021::TdmQuadroSaude2_2021(QObject* AOwner, const QString& strCo
 bool TdmQuadroSaude2_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
                                    const QDate& dataFimDate, bool imprimir)
 {
-    const statements::Geracao g =
-        gera([&] { return statements::geraQuadro2(conexao(), dataFimDate, grUnidIndex, cdsQ2); });
-    if (recusa(g))
-        return false;
-    definePeriodo(dataIniText, dataFimText);
-    assinaEMostra(imprimir);
-    return true;
+    return imprimeGerado(dataIniText, dataFimText, imprimir,
+                         [&] { return statements::geraQuadro2(conexao(), dataFimDate, grUnidIndex, cdsQ2); });
 }
 
 void TdmQuadroSaude2_2021::ppGroupHeaderBand1BeforePrint()

@@ -12,13 +12,8 @@ TdmQuadroSaude3_2021::TdmQuadroSaude3_2021(QObject* AOwner, const QString& strCo
 bool TdmQuadroSaude3_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
                                    const QDate& dataFimDate, bool imprimir)
 {
-    const statements::Geracao g =
-        gera([&] { return statements::geraQuadro3(conexao(), dataFimDate, grUnidIndex, cdsQ3); });
-    if (recusa(g))
-        return false;
-    definePeriodo(dataIniText, dataFimText);
-    assinaEMostra(imprimir);
-    return true;
+    return imprimeGerado(dataIniText, dataFimText, imprimir,
+                         [&] { return statements::geraQuadro3(conexao(), dataFimDate, grUnidIndex, cdsQ3); });
 }
 
 // Consecutive lines alternate between shaded and plain.

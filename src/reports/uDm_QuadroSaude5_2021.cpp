@@ -17,14 +17,9 @@ TdmQuadroSaude5_2021::TdmQuadroSaude5_2021(QObject* AOwner, const QString& strCo
 bool TdmQuadroSaude5_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
                                    const QDate& dataFimDate, bool imprimir)
 {
-    const statements::Geracao g =
-        gera([&] { return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, cdsQ5A, cdsQ5B, cdsQ5C); });
-    if (recusa(g))
-        return false;
-    // Set also when nothing is shown: a PDF written after this print carries the period too.
-    definePeriodo(dataIniText, dataFimText);
-    assinaEMostra(imprimir);
-    return true;
+    return imprimeGerado(dataIniText, dataFimText, imprimir, [&] {
+        return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, cdsQ5A, cdsQ5B, cdsQ5C);
+    });
 }
 
 // The rules apply to the GRUPO of the group of table A being printed.

@@ -21,7 +21,6 @@ public:
     bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
                  const QDate& dataFimDate, bool imprimir);
 
-    int numeroQuadro() const override { return 5; }
     bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
                  const QDate& dataFimDate, bool imprimir, bool) override
     {

@@ -1,5 +1,6 @@
 #include "statements/GeracaoQuadros.h"
 
+#include "data/FormatosBr.h"
 #include "statements/SqlComum.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro2_2022.h"
@@ -19,11 +20,6 @@ void esvazia(dataset::ClientDataSet& cds)
 {
     if (cds.active())
         cds.emptyDataSet();
-}
-
-QString dataBr(const QDate& d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // Runs one generation in a read-only snapshot, checking the journal first when asked to.
@@ -56,7 +52,7 @@ QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
 {
     if (!ultimoLancamento.isValid())
         return QStringLiteral("O diário contábil não tem lançamentos: o demonstrativo até %1 não pode ser gerado.")
-            .arg(dataBr(dataFim));
+            .arg(data::formataData(dataFim));
     const int alcancado = ultimoLancamento.year() * 12 + ultimoLancamento.month();
     if (alcancado >= dataFim.year() * 12 + dataFim.month())
         return QString();
@@ -64,7 +60,7 @@ QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
                           "não pode ser gerado.")
         .arg(kMeses[ultimoLancamento.month() - 1])
         .arg(ultimoLancamento.year())
-        .arg(dataBr(ultimoLancamento), dataBr(dataFim));
+        .arg(data::formataData(ultimoLancamento), data::formataData(dataFim));
 }
 
 void atualizaCodigosDeReceita(db::Connection& conexao)

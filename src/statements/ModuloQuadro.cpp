@@ -8,10 +8,10 @@ FabricaModuloQuadro& fabricaModuloQuadro()
     return fabrica;
 }
 
-std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, QObject* owner, const QString& strConn)
+std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, const QString& strConn)
 {
     const FabricaModuloQuadro& fabrica = fabricaModuloQuadro();
-    return fabrica ? fabrica(tag, owner, strConn) : nullptr;
+    return fabrica ? fabrica(tag, strConn) : nullptr;
 }
 
 }  // namespace qarn::statements

@@ -30,10 +30,9 @@ public:
 
 // Creates the report module of statement `tag` (1, 2, 3 or 5) on the database `strConn`; the report
 // modules install it. Without one, or for another tag, there is no module.
-using FabricaModuloQuadro =
-    std::function<std::unique_ptr<ModuloQuadro>(int tag, QObject* owner, const QString& strConn)>;
+using FabricaModuloQuadro = std::function<std::unique_ptr<ModuloQuadro>(int tag, const QString& strConn)>;
 FabricaModuloQuadro& fabricaModuloQuadro();
-std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, QObject* owner, const QString& strConn);
+std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, const QString& strConn);
 
 // An error of the statement window itself, shown like any error nobody handled.
 class ErroQuadro : public std::runtime_error {

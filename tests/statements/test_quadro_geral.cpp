@@ -135,11 +135,11 @@ TEST(QuadroGeralImpressao, ADecliningStatementSaysWhy)
 
 TEST(ModuloQuadroFabrica, NoModuleUntilOneIsRegistered)
 {
-    EXPECT_EQ(criaModuloQuadro(1, nullptr, QStringLiteral("x.fdb")), nullptr);
-    fabricaModuloQuadro() = [](int tag, QObject*, const QString&) -> std::unique_ptr<ModuloQuadro> {
+    EXPECT_EQ(criaModuloQuadro(1, QStringLiteral("x.fdb")), nullptr);
+    fabricaModuloQuadro() = [](int tag, const QString&) -> std::unique_ptr<ModuloQuadro> {
         return tag == 1 ? std::make_unique<ModuloGravador>() : nullptr;
     };
-    EXPECT_NE(criaModuloQuadro(1, nullptr, QStringLiteral("x.fdb")), nullptr);
-    EXPECT_EQ(criaModuloQuadro(2, nullptr, QStringLiteral("x.fdb")), nullptr);
+    EXPECT_NE(criaModuloQuadro(1, QStringLiteral("x.fdb")), nullptr);
+    EXPECT_EQ(criaModuloQuadro(2, QStringLiteral("x.fdb")), nullptr);
     fabricaModuloQuadro() = nullptr;
 }

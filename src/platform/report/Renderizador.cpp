@@ -84,15 +84,6 @@ void desenhaRetangulo(QPainter& p, const Elemento& e, const Escala& em)
     }
 }
 
-QPageLayout layoutDaPagina(const QSizeF& tamanho)
-{
-    const bool deitada = tamanho.width() > tamanho.height();
-    const QSizeF retrato = deitada ? tamanho.transposed() : tamanho;
-    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter),
-                       deitada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-}
-
 // The PDF being written: one painter for all pages, a new page for each one after the first.
 class DocumentoPdf {
 public:
@@ -136,6 +127,15 @@ private:
 };
 
 } // namespace
+
+QPageLayout layoutDaPagina(const QSizeF& tamanho)
+{
+    const bool deitada = tamanho.width() > tamanho.height();
+    const QSizeF retrato = deitada ? tamanho.transposed() : tamanho;
+    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter),
+                       deitada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
 
 void desenhaPagina(QPainter& pintor, const Pagina& pagina, double dpi)
 {

@@ -4,6 +4,7 @@
 #include "platform/report/Modelo.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace qarn::report {
 // Draws one page of the display list on a painter whose device has `dpi` dots per inch both ways
 // (fonts are given in points, so the device resolution must be the one used for the positions).
 void desenhaPagina(QPainter& pintor, const Pagina& pagina, double dpi);
+// A page of that size (millimetres) without margins, landscape when it is wider than tall.
+QPageLayout layoutDaPagina(const QSizeF& tamanho);
 
 // The page as a picture on white paper, for the preview.
 QImage imagemDaPagina(const Pagina& pagina, double dpi);

@@ -1,6 +1,6 @@
 #include "reports/forms/UDefineAssina.h"
 
-#include "platform/ui/Interface.h"
+#include "platform/ui/qt/Aplicacao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,8 +142,8 @@ void TFDefineAssina::executa(const std::function<void()>& acao)
 {
     try {
         acao();
-    } catch (const std::exception& e) {
-        ui::atual().erro(QString::fromStdString(e.what()));
+    } catch (...) {
+        ui::mostraErro(std::current_exception());
     }
     mostraEstado();
 }

@@ -174,7 +174,7 @@ void TFrmQuadroGeral::FormShow()
         return;
     setWindowTitle(configuracao->legenda);
     PnTitulo->setText(ui::comQuebrasDeLinha(configuracao->titulo));
-    FDMQuadroReferencia = criaModuloQuadro(Tag, this, data::dm->Conexao.params().database);
+    FDMQuadroReferencia = criaModuloQuadro(Tag, data::dm->Conexao.params().database);
     if (FDMQuadroReferencia)
         FDMQuadroReferencia->completaRotuloVersao(data::sessao().SufixoVersao);
 }

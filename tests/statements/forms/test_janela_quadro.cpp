@@ -58,7 +58,7 @@ protected:
     {
         data::sessao().SufixoVersao = QStringLiteral(" - Planilha Saúde Versão 2024");
         windows::instalarJanelaAguarde();
-        statements::fabricaModuloQuadro() = [this](int tag, QObject*, const QString& strConn)
+        statements::fabricaModuloQuadro() = [this](int tag, const QString& strConn)
             -> std::unique_ptr<statements::ModuloQuadro> {
             if (tag == 4 || tag == 0)
                 return nullptr;

@@ -4,7 +4,6 @@
 
 #include <QPageLayout>
 #include <QPageRanges>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
@@ -14,11 +13,8 @@ void imprimePaginas(const std::vector<Pagina>& paginas, QPrinter& impressora)
 {
     if (paginas.empty())
         return;
-    const QSizeF tamanho = paginas.front().tamanho;
-    const bool deitada = tamanho.width() > tamanho.height();
     impressora.setFullPage(true);
-    impressora.setPageLayout(QPageLayout(QPageSize(deitada ? tamanho.transposed() : tamanho, QPageSize::Millimeter),
-                                         deitada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    impressora.setPageLayout(layoutDaPagina(paginas.front().tamanho));
     const QPageRanges intervalo = impressora.pageRanges();
     QPainter pintor;
     bool primeira = true;
