@@ -36,7 +36,6 @@ public:
     Pasta(const Pasta&) = delete;
     Pasta& operator=(const Pasta&) = delete;
 
-    lxw_workbook* operator->() const { return pasta_; }
     lxw_workbook* get() const { return pasta_; }
     void fecha()
     {

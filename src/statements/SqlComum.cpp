@@ -1,6 +1,5 @@
 #include "statements/SqlComum.h"
 
-#include <QRegularExpression>
 
 namespace qarn::statements {
 
@@ -17,18 +16,6 @@ QString saldo(bool saldoDevedor)
 QString dataSql(const QDate& data)
 {
     return QLatin1Char('\'') + data.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
-}
-
-QString semEspacosRepetidos(const QString& sql)
-{
-    static const QRegularExpression brancos(QStringLiteral("\\s+"));
-    static const QRegularExpression antesDeFecha(QStringLiteral("\\s+\\)"));
-    static const QRegularExpression depoisDeAbre(QStringLiteral("\\(\\s+"));
-    QString t = sql;
-    t.replace(brancos, QStringLiteral(" "));
-    t.replace(antesDeFecha, QStringLiteral(")"));
-    t.replace(depoisDeAbre, QStringLiteral("("));
-    return t.trimmed();
 }
 
 } // namespace qarn::statements

@@ -15,7 +15,4 @@ QString saldo(bool saldoDevedor);
 // The end date as an SQL date literal with its quotes: '31.03.2023'.
 QString dataSql(const QDate& data);
 
-// Collapses runs of blanks, so that texts that differ only in spacing compare equal.
-QString semEspacosRepetidos(const QString& sql);
-
 } // namespace qarn::statements

@@ -3,9 +3,27 @@
 #include "statements/SqlQuadro3.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace qarn::statements;
+
+namespace {
+
+// Collapses runs of blanks, so that texts that differ only in spacing compare equal.
+QString semEspacosRepetidos(const QString& sql)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    static const QRegularExpression antesDeFecha(QStringLiteral("\\s+\\)"));
+    static const QRegularExpression depoisDeAbre(QStringLiteral("\\(\\s+"));
+    QString t = sql;
+    t.replace(brancos, QStringLiteral(" "));
+    t.replace(antesDeFecha, QStringLiteral(")"));
+    t.replace(depoisDeAbre, QStringLiteral("("));
+    return t.trimmed();
+}
+
+}  // namespace
 
 TEST(SqlTextos, TaxGroupInitialForecastClause)
 {
