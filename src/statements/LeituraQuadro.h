@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Connection.h"
 
 #include <QStringList>
-#include <QtGlobal>
+#include <memory>
 
 namespace qarn::statements {
 
@@ -11,21 +12,16 @@ namespace qarn::statements {
 // all the columns of a statement, and the totals statement 5 reads, come from one state of the
 // journal even while others post.
 struct Leitura {
-    Leitura(db::Connection& c, db::Transaction& t) : conexao(c), transacao(t), id(proximoId()) {}
+    Leitura(db::Connection& c, db::Transaction& t) : conexao(c), transacao(t) {}
 
     db::Connection& conexao;
     db::Transaction& transacao;
-    const quint64 id; // tells two readings apart, also when one reuses the other's address
     // When set, every query text the generation runs is appended here (benchmarks compare the
     // generation against the bare queries).
     QStringList* registro = nullptr;
-
-private:
-    static quint64 proximoId()
-    {
-        static quint64 ultimo = 0;
-        return ++ultimo;
-    }
+    // Statement 1 as part A of statement 5 generated it in this reading: part B reads the same
+    // state of the journal with the same parameters, so it reuses the table.
+    std::unique_ptr<dataset::ClientDataSet> quadro1;
 };
 
 } // namespace qarn::statements

@@ -72,47 +72,16 @@ namespace {
 const QString kGrupoReceitas = QStringLiteral("RECEITAS DE IMPOSTOS");
 const QString kGrupoApuracao = QStringLiteral("APURAÇÃO DA APLICAÇÃO");
 
-// Statement 1 generated for parts A and B of one printing: both read the same state of the journal
-// with the same parameters, so B reuses what A generated instead of generating it again.
-struct Quadro1Gerado {
-    quint64 leitura = 0;
-    QString dataFim;
-    int divisor = 0;
-    bool novoLayout = false;
-    std::unique_ptr<ClientDataSet> tabela;
-
-    bool serve(const Leitura& con) const
-    {
-        return tabela && leitura == con.id && dataFim == TEnsinoQ1::DataFimSQL && divisor == TEnsinoQ1::Divisor &&
-               novoLayout == TEnsinoQ1::NovoLayout;
-    }
-};
-
-Quadro1Gerado& quadro1Gerado()
-{
-    static Quadro1Gerado q;
-    return q;
-}
-
+// Statement 1 for parts A and B of statement 5, generated once per reading.
 ClientDataSet& quadro1(Leitura& con)
 {
     TEnsinoQ1::DataFimSQL = TEnsinoQ5::DataFimSQL;
     TEnsinoQ1::Divisor = TEnsinoQ5::Divisor;
-    Quadro1Gerado& g = quadro1Gerado();
-    if (!g.serve(con)) {
-        g.tabela = std::make_unique<ClientDataSet>();
-        TEnsinoQ1::GeraQuadro(con, *g.tabela);
-        g.leitura = con.id;
-        g.dataFim = TEnsinoQ1::DataFimSQL;
-        g.divisor = TEnsinoQ1::Divisor;
-        g.novoLayout = TEnsinoQ1::NovoLayout;
+    if (!con.quadro1) {
+        con.quadro1 = std::make_unique<ClientDataSet>();
+        TEnsinoQ1::GeraQuadro(con, *con.quadro1);
     }
-    return *g.tabela;
-}
-
-void descartaQuadro1()
-{
-    quadro1Gerado() = Quadro1Gerado{};
+    return *con.quadro1;
 }
 
 void linhaA(ClientDataSet& q1, ClientDataSet& cds, const QString& filtro, int ordem, const QString& titulo)
@@ -192,7 +161,6 @@ void TEnsinoQ5::GeraQuadroB(Leitura& Conexao, ClientDataSet& CDS)
     ClientDataSet& q1 = quadro1(Conexao);
     const double u = somaFiltrada(q1, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
     const double c = somaFiltrada(q1, QStringLiteral("SEQ = 0050"), QStringLiteral("ACUMULADO"));
-    descartaQuadro1();
     TotPrevAtual = Arredonda(2, u);
     TotArrecadado = Arredonda(2, c);
     CDS.append();
