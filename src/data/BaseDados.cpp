@@ -129,7 +129,7 @@ db::ConnectionParams Tdm::parametrosConexaoAnt()
     bool ok = false;
     const int ano = anoTexto.trimmed().toInt(&ok);
     if (!ok)
-        throw ErroConversao(QStringLiteral("'%1' não é um número inteiro válido.").arg(anoTexto));
+        throw ErroConversao(anoTexto);
     const QString arquivo = QStringLiteral("QARN") + QString::number(ano - 1) + QStringLiteral(".FDB");
     QString biblioteca = lerQarn(QStringLiteral("DLL"), QString());
     if (biblioteca.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "data/BaseDados.h"
 #include "data/Caminhos.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,15 @@ TEST(BaseDados, TestOfTheDatabaseUsesTheServerSideFolderCode)
     const db::ConnectionParams anterior = modulo.parametrosConexaoAnt();
     EXPECT_TRUE(anterior.database.endsWith(QStringLiteral("/ARQ2022/QARN2022.FDB"))) << anterior.database.toStdString();
     EXPECT_EQ(anterior.clientLibrary, QStringLiteral("gds32.DLL"));
+
+    // A year that is not a number is named once in the message, not wrapped in a second sentence.
+    ini::IniFile(inst.arquivoIni()).writeString(QStringLiteral("QARN"), QStringLiteral("Ano"), QStringLiteral("20x3"));
+    try {
+        modulo.parametrosConexaoAnt();
+        ADD_FAILURE() << "accepted";
+    } catch (const data::ErroConversao& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'20x3' não é um valor inteiro válido"));
+    }
 }
 
 TEST(BaseDados, PasswordComesFromTheEnvironmentThenTheSettingsFile)
