@@ -118,9 +118,12 @@ db::ConnectionParams Tdm::ConexaoBeforeConnect()
     const QString ano = lerQarn(QStringLiteral("ano"), QStringLiteral("2005"));
     const QString biblioteca = lerQarn(QStringLiteral("DLL"), QString());
     const QString arquivo = QStringLiteral("QARN") + ano + QStringLiteral(".FDB");
-    if (!TestaBase(arquivo, QStringLiteral("D")))
+    // The test of the data folder ("D") opens its server-side twin ("B"): the database itself.
+    const db::ConnectionParams parametros =
+        parametrosConexao(RetornaCaminho(QStringLiteral("B")) + arquivo, biblioteca);
+    if (!abreEFecha(parametros))
         throw ui::Fatal(mensagemBaseNaoEncontrada(baseEmUso_), kTituloErroBase);
-    return parametrosConexao(RetornaCaminho(QStringLiteral("B")) + arquivo, biblioteca);
+    return parametros;
 }
 
 db::ConnectionParams Tdm::parametrosConexaoAnt()
@@ -139,14 +142,19 @@ db::ConnectionParams Tdm::parametrosConexaoAnt()
 
 bool Tdm::TestaBase(const QString& arquivo, const QString& codigo)
 {
-    baseEmUso_ = false;
     QString codigoServidor = codigo;
     if (const qsizetype d = codigoServidor.indexOf(QLatin1Char('D')); d >= 0)
         codigoServidor.replace(d, 1, QLatin1Char('B'));
+    return abreEFecha(
+        parametrosConexao(RetornaCaminho(codigoServidor) + arquivo, lerQarn(QStringLiteral("DLL"), QString())));
+}
+
+bool Tdm::abreEFecha(const db::ConnectionParams& parametros)
+{
+    baseEmUso_ = false;
     try {
         db::Connection teste;
-        teste.open(parametrosConexao(RetornaCaminho(codigoServidor) + arquivo,
-                                     lerQarn(QStringLiteral("DLL"), QString())));
+        teste.open(parametros);
         teste.close();
         return true;
     } catch (const db::DbError& e) {

@@ -71,6 +71,8 @@ public:
 
 private:
     db::ConnectionParams ConexaoBeforeConnect();
+    // Opens and closes a test connection; on failure notes whether another engine holds the file.
+    bool abreEFecha(const db::ConnectionParams& parametros);
     void tomarSessao();
 
     std::unique_ptr<TArquivosBanco> arquivos_;
