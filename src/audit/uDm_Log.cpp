@@ -4,6 +4,7 @@
 #include "data/BaseDados.h"
 #include "data/ClasseCadCli.h"
 #include "platform/db/DbError.h"
+#include "platform/files/FileLookup.h"
 #include "platform/text/CaixaDeLetras.h"
 
 #include <QCoreApplication>
@@ -44,12 +45,6 @@ const QString kFimDeLinha = QStringLiteral("\r\n");
 QString citado(const QString& texto)
 {
     return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
-
-QString nomeDoArquivo(const QString& caminho)
-{
-    const qsizetype separador = std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
-    return caminho.mid(separador + 1);
 }
 
 // A CPF counts when something besides its punctuation and blanks was typed.
@@ -142,7 +137,7 @@ IdentidadePrograma identidadeDoPrograma(const QStringList& argumentos, const QSt
 {
     IdentidadePrograma p;
     p.caminho = argumentos.value(0).trimmed();
-    p.nome = nomeDoArquivo(p.caminho).trimmed();
+    p.nome = files::fileNameOf(p.caminho).trimmed();
     p.versao = versao.isEmpty() ? QStringLiteral("0.0.0.0") : versao;
     return p;
 }

@@ -13,28 +13,13 @@ namespace {
 const QString kConsulta = QStringLiteral("select * from XMLFORFILES where NOMEARQUIVO = ?");
 const QString kPrefixoImportado = QStringLiteral("_IMPORTADO_");
 
-qsizetype ultimoSeparador(const QString& caminho)
-{
-    return std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
-}
-
-QString nomeDoArquivo(const QString& caminho)
-{
-    return caminho.mid(ultimoSeparador(caminho) + 1);
-}
-
-QString pastaDoArquivo(const QString& caminho)
-{
-    const qsizetype sep = ultimoSeparador(caminho);
-    return sep < 0 ? QString() : caminho.left(sep);
-}
 
 // The file on disk a path names, its name matched without regard to case; empty when none.
 QString arquivoNoDisco(const QString& caminho)
 {
-    const QString pasta = pastaDoArquivo(caminho);
+    const QString pasta = files::folderOf(caminho);
     const QString achado = files::findCaseInsensitive(pasta.isEmpty() ? QStringLiteral(".") : pasta,
-                                                      nomeDoArquivo(caminho));
+                                                      files::fileNameOf(caminho));
     return QFileInfo(achado).isFile() ? achado : QString();
 }
 
@@ -52,15 +37,13 @@ void renomeiaImportado(const QString& arquivo, const QString& caminhoDado)
 
 QString chaveArquivo(const QString& caminho)
 {
-    return nomeDoArquivo(text::maiusculasAscii(caminho));
+    return files::fileNameOf(text::maiusculasAscii(caminho));
 }
 
 QString nomeImportado(const QString& caminho)
 {
-    const qsizetype sep = ultimoSeparador(caminho);
-    if (sep < 0)
-        return kPrefixoImportado + caminho;
-    return caminho.left(sep + 1) + kPrefixoImportado + caminho.mid(sep + 1);
+    const QString nome = files::fileNameOf(caminho);
+    return caminho.left(caminho.size() - nome.size()) + kPrefixoImportado + nome;
 }
 
 TArquivosBanco::TArquivosBanco(db::Connection& conexao)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace qarn::files {
 namespace {
@@ -26,6 +27,26 @@ QString findCaseInsensitive(const QString& folder, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return joined(folder, entry);
     return exact;
+}
+
+namespace {
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+}  // namespace
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype separator = lastSeparator(path);
+    return separator < 0 ? QString() : path.left(separator);
 }
 
 }  // namespace qarn::files

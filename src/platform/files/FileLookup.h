@@ -11,4 +11,9 @@ namespace qarn::files {
 // folder does not end with one.
 QString findCaseInsensitive(const QString& folder, const QString& name);
 
+// The last part of a path and what comes before it, with '/' or '\' as the separator, since the
+// suite's paths may be written for either system. A path without a separator has no folder.
+QString fileNameOf(const QString& path);
+QString folderOf(const QString& path);
+
 }  // namespace qarn::files

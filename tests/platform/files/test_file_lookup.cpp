@@ -41,3 +41,21 @@ TEST(FindCaseInsensitive, PrefersTheExactNameThenAnyCaseThenTheNameAsAsked)
 }
 
 }  // namespace
+
+TEST(FileNameOf, EitherSeparatorSplitsThePath)
+{
+    struct Parts {
+        QString path, name, folder;
+    };
+    const Parts cases[] = {
+        {"C:\\QARN\\DADOS\\ASSINA.XML", "ASSINA.XML", "C:\\QARN\\DADOS"},
+        {"/srv/qarn/dados/Assina.xml", "Assina.xml", "/srv/qarn/dados"},
+        {"dados\\sub/Assina.xml", "Assina.xml", "dados\\sub"},
+        {"Assina.xml", "Assina.xml", ""},
+        {"/", "", ""},
+    };
+    for (const Parts& c : cases) {
+        EXPECT_EQ(qarn::files::fileNameOf(c.path), c.name) << c.path.toStdString();
+        EXPECT_EQ(qarn::files::folderOf(c.path), c.folder) << c.path.toStdString();
+    }
+}
