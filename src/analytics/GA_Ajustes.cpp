@@ -18,19 +18,21 @@ void gravaPadrao(ini::IniFile& arquivo, const QString& chave, const QString& pad
 
 QString leOuGravaPadrao(ini::IniFile& arquivo, const QString& chave, const QString& padrao)
 {
-    if (!arquivo.hasKey(kSecao, chave))
-        gravaPadrao(arquivo, chave, padrao);
-    return arquivo.readString(kSecao, chave, padrao);
+    if (std::optional<QString> valor = arquivo.find(kSecao, chave))
+        return *std::move(valor);
+    gravaPadrao(arquivo, chave, padrao);
+    return padrao;
 }
 
 bool lePrimeiraVisita(ini::IniFile& arquivo)
 {
     const QString chave = QStringLiteral("first_open");
-    if (!arquivo.hasKey(kSecao, chave)) {
+    const std::optional<QString> valor = arquivo.find(kSecao, chave);
+    if (!valor) {
         gravaPadrao(arquivo, chave, QStringLiteral("N"));
         return true;
     }
-    return arquivo.readString(kSecao, chave) == QLatin1String("S");
+    return *valor == QLatin1String("S");
 }
 
 QString leNaoVazio(const ini::IniFile& arquivo, const QString& chave, const QString& padrao)

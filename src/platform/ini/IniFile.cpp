@@ -202,13 +202,20 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const Location at = locateInFile(path_, section, key);
-    return at.key >= 0 ? at.value : defaultValue;
+    return find(section, key).value_or(defaultValue);
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const
 {
-    return locateInFile(path_, section, key).key >= 0;
+    return find(section, key).has_value();
+}
+
+std::optional<QString> IniFile::find(const QString& section, const QString& key) const
+{
+    Location at = locateInFile(path_, section, key);
+    if (at.key < 0)
+        return std::nullopt;
+    return std::move(at.value);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)

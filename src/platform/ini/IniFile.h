@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace qarn::ini {
@@ -34,6 +35,8 @@ public:
     // The value of the key; defaultValue when the key is missing (an empty value is returned as empty).
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     bool hasKey(const QString& section, const QString& key) const;
+    // The value of a key that is there, read once; nothing when the key is missing.
+    std::optional<QString> find(const QString& section, const QString& key) const;
 
     // Throws IniError when the file cannot be read or replaced, or the value holds a line break.
     void writeString(const QString& section, const QString& key, const QString& value);
