@@ -267,9 +267,9 @@ QString arquivoIni(const ContextoInstalacao& contexto)
 
 InstalacaoQarn lerInstalacao(const QString& arquivo)
 {
-    const ini::IniFile ini(arquivo);
-    const auto chave = [&ini](const char* nome, const QString& padrao = {}) {
-        return ini.readString(kSecaoQarn, QString::fromLatin1(nome), padrao);
+    const ini::IniSection qarn = ini::IniFile(arquivo).readSection(kSecaoQarn);
+    const auto chave = [&qarn](const char* nome, const QString& padrao = {}) {
+        return qarn.value(QString::fromLatin1(nome), padrao);
     };
     InstalacaoQarn inst;
     inst.ano = chave("Ano");

@@ -210,6 +210,33 @@ bool IniFile::hasKey(const QString& section, const QString& key) const
     return find(section, key).has_value();
 }
 
+QString IniSection::value(const QString& key, const QString& defaultValue) const
+{
+    return values_.value(key.toCaseFolded(), defaultValue);
+}
+
+IniSection IniFile::readSection(const QString& section) const
+{
+    const Document doc = parse(readBytes(path_).value_or(QByteArray()));
+    IniSection keys;
+    bool inside = false;
+    for (const Line& line : doc.lines) {
+        const QString text = decode(doc, line.text).trimmed();
+        if (isSectionHeader(text)) {
+            if (inside)
+                break;
+            inside = sameName(sectionName(text), section);
+            continue;
+        }
+        if (!inside)
+            continue;
+        const auto entry = keyAndValue(text);
+        if (entry && !keys.values_.contains(entry->first.toCaseFolded()))  // the first occurrence wins
+            keys.values_.insert(entry->first.toCaseFolded(), entry->second);
+    }
+    return keys;
+}
+
 std::optional<QString> IniFile::find(const QString& section, const QString& key) const
 {
     Location at = locateInFile(path_, section, key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,16 @@ class IniError : public std::runtime_error {
 public:
     explicit IniError(const QString& message);
     QString message() const;
+};
+
+// The keys of one section as the file held them when it was read.
+class IniSection {
+public:
+    QString value(const QString& key, const QString& defaultValue = {}) const;
+
+private:
+    friend class IniFile;
+    QHash<QString, QString> values_; // by case-folded key
 };
 
 // A Windows INI file shared with the other programs of the suite, so it is opened anew at every
@@ -37,6 +48,8 @@ public:
     bool hasKey(const QString& section, const QString& key) const;
     // The value of a key that is there, read once; nothing when the key is missing.
     std::optional<QString> find(const QString& section, const QString& key) const;
+    // Every key of a section in one reading of the file, for callers that need several.
+    IniSection readSection(const QString& section) const;
 
     // Throws IniError when the file cannot be read or replaced, or the value holds a line break.
     void writeString(const QString& section, const QString& key, const QString& value);

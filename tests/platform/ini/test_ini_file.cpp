@@ -72,6 +72,9 @@ TEST_F(IniFileTest, FindsKeysOfTheFirstMatchingSectionWithoutRegardToCase)
         const QString expected = c.present ? QString::fromUtf8(c.value) : QStringLiteral("padrão");
         EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("padrão")),
                   expected);
+        // A whole section read at once answers the same.
+        const auto secao = ini.readSection(QString::fromUtf8(c.section));
+        EXPECT_EQ(secao.value(QString::fromUtf8(c.key), QStringLiteral("padrão")), expected);
     }
 }
 
