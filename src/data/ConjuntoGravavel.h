@@ -9,7 +9,8 @@
 namespace qarn::data {
 
 // An in-memory table saved through its provider: what _Salvar applies with the others in one
-// transaction. The audit text of each change comes from its change log (audit::alteracoesDoConjunto).
+// transaction. The caller takes the audit text of its changes from the change log
+// (audit::alteracoesDoConjunto) before saving, since the save clears it.
 class ConjuntoGravavel final : public AplicaAlteracoes {
 public:
     ConjuntoGravavel(dataset::ClientDataSet& cds, const QString& tabela, const QStringList& chave);
