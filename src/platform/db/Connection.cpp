@@ -431,6 +431,7 @@ struct QueryImpl {
     IMessageMetadata* inUsed = nullptr; // with the types of the values given
     std::vector<Kind> inKinds;
     std::vector<unsigned char> inBuffer;
+    std::vector<QByteArray> inBytes; // text and binary parameters of the call, converted once
 
     IMessageMetadata* outMeta = nullptr;
     std::vector<Column> columns;
@@ -554,14 +555,21 @@ struct QueryImpl {
             throw DbError(QStringLiteral("A instrução espera %1 parâmetro(s) e recebeu %2.").arg(n).arg(params.size()));
         std::vector<Kind> kinds;
         kinds.reserve(n);
-        for (const QVariant& v : params)
+        inBytes.assign(n, QByteArray());
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant& v = params[int(i)];
             kinds.push_back(kindOf(v));
+            if (kinds.back() == Kind::Bytes)
+                inBytes[i] = v.toByteArray();
+            else if (kinds.back() == Kind::Text)
+                inBytes[i] = encodeText(v.toString(), connection->params.charset);
+        }
         bool sameShape = inUsed && kinds == inKinds;
         // Text lengths vary from call to call; the declared length must cover the longest seen.
         if (sameShape) {
             for (unsigned i = 0; i < n && sameShape; ++i)
                 if ((kinds[i] == Kind::Text || kinds[i] == Kind::Bytes) && !isBlob(st, i))
-                    sameShape = unsigned(lengthOf(params[int(i)])) <= inUsed->getLength(st, i);
+                    sameShape = unsigned(inBytes[i].size()) <= inUsed->getLength(st, i);
         }
         if (sameShape)
             return;
@@ -575,7 +583,7 @@ struct QueryImpl {
             case Kind::Bytes:
                 if (original != SQL_BLOB) {
                     b->setType(st, i, SQL_VARYING + 1);
-                    const unsigned len = std::max(unsigned(lengthOf(params[int(i)])), 64u);
+                    const unsigned len = std::max(unsigned(inBytes[i].size()), 64u);
                     b->setLength(st, i, std::min(len * 2, 32765u));
                     if (kinds[i] == Kind::Bytes)
                         b->setCharSet(st, i, kOctets);
@@ -620,12 +628,6 @@ struct QueryImpl {
 
     bool isBlob(ThrowStatusWrapper* st, unsigned i) { return (inMeta->getType(st, i) & ~1u) == SQL_BLOB; }
 
-    int lengthOf(const QVariant& v) const
-    {
-        return v.typeId() == QMetaType::QByteArray ? int(v.toByteArray().size())
-                                                   : int(encodeText(v.toString(), connection->params.charset).size());
-    }
-
     void fillInput(ThrowStatusWrapper* st, ITransaction* tra, const QVariantList& params)
     {
         IUtil* util = client().util;
@@ -642,8 +644,7 @@ struct QueryImpl {
                 break;
             case Kind::Text:
             case Kind::Bytes: {
-                const QByteArray bytes =
-                    inKinds[i] == Kind::Bytes ? v.toByteArray() : encodeText(v.toString(), connection->params.charset);
+                const QByteArray& bytes = inBytes[i];
                 if ((inUsed->getType(st, i) & ~1u) == SQL_BLOB) {
                     ISC_QUAD id = writeBlob(st, tra, bytes);
                     std::memcpy(p, &id, sizeof id);
