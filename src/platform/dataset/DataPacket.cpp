@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -125,11 +126,12 @@ QString valueText(FieldType type, const QVariant& v)
     return {};
 }
 
-void writeFields(QString& out, const QVector<FieldDef>& fields)
+void writeFields(QString& out, const QVector<FieldDef>& fields, const QStringList& attributes)
 {
     out += u"<FIELDS>";
-    for (const FieldDef& def : fields) {
-        const QString attr = attributeName(def.name);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const FieldDef& def = fields[i];
+        const QString& attr = attributes[i];
         const TypeWords words = typeWords(def.type);
         out += u"<FIELD ";
         if (attr != def.name) {
@@ -147,7 +149,8 @@ void writeFields(QString& out, const QVector<FieldDef>& fields)
     out += u"</FIELDS>";
 }
 
-void writeRow(QString& out, const QVector<FieldDef>& fields, const QVector<QVariant>& values, int rowState)
+void writeRow(QString& out, const QVector<FieldDef>& fields, const QStringList& attributes,
+              const QVector<QVariant>& values, int rowState)
 {
     out += u"<ROW";
     if (rowState != 0)
@@ -156,7 +159,7 @@ void writeRow(QString& out, const QVector<FieldDef>& fields, const QVector<QVari
         if (!values[i].isValid())
             continue;
         out += u' ';
-        out += attributeName(fields[i].name);
+        out += attributes[i];
         out += u"=\"";
         appendEscaped(out, valueText(fields[i].type, values[i]));
         out += u'"';
@@ -552,20 +555,15 @@ private:
                 continue;
             }
             PacketField f = readField(xml_.attributes());
-            if (findField(fieldDefs(), f.def.name) >= 0)
+            const bool repeated = std::any_of(fields_.begin(), fields_.end(), [&f](const PacketField& other) {
+                return other.def.name.compare(f.def.name, Qt::CaseInsensitive) == 0;
+            });
+            if (repeated)
                 fail(QStringLiteral("o campo %1 aparece mais de uma vez").arg(f.def.name));
             fields_.push_back(std::move(f));
             xml_.skipCurrentElement();
         }
         checkXml();
-    }
-
-    QVector<FieldDef> fieldDefs() const
-    {
-        QVector<FieldDef> defs;
-        for (const PacketField& f : fields_)
-            defs.push_back(f.def);
-        return defs;
     }
 
     void readRows()
@@ -736,7 +734,10 @@ QByteArray writeDataPacket(const DataPacket& packet)
 {
     QString out = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA>");
-    writeFields(out, packet.fields);
+    QStringList attributes;
+    for (const FieldDef& def : packet.fields)
+        attributes << attributeName(def.name);
+    writeFields(out, packet.fields, attributes);
     const SlotPlan plan = planSlots(packet.rows);
     if (plan.triples.isEmpty())
         out += u"<PARAMS/>";
@@ -744,7 +745,7 @@ QByteArray writeDataPacket(const DataPacket& packet)
         out += QStringLiteral("<PARAMS CHANGE_LOG=\"%1\"/>").arg(changeLogText(plan.triples));
     out += u"</METADATA><ROWDATA>";
     for (const SlotPlan::Slot& slot : plan.slots)
-        writeRow(out, packet.fields, *slot.values, slot.rowState);
+        writeRow(out, packet.fields, attributes, *slot.values, slot.rowState);
     out += u"</ROWDATA></DATAPACKET>";
     return out.toUtf8();
 }
