@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qarn::cli {
 
@@ -62,15 +61,6 @@ int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int 
     if (!ok || valor <= 0)
         throw ErroUso(QStringLiteral("Valor inválido para --%1: %2").arg(opcao, parser.value(opcao)));
     return valor;
-}
-
-void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
-{
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(caminho), f.errorString())
-                                     .toStdString());
 }
 
 void usarInstalacao(const QString& pasta)

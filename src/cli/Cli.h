@@ -48,9 +48,6 @@ QString exigirInstalacao(const QCommandLineParser& parser);
 QDate dataDaOpcao(const QCommandLineParser& parser, const QString& opcao);
 int inteiroPositivo(const QCommandLineParser& parser, const QString& opcao, int padrao);
 
-// Writes a whole file in one step: a failure leaves what was there and raises an error naming it.
-void gravaArquivo(const QString& caminho, const QByteArray& conteudo);
-
 // Points the program folder at an installation, as the launcher's program folder would be.
 void usarInstalacao(const QString& pasta);
 // The main data module on the installation in use, after the client library check.

@@ -2,6 +2,7 @@
 
 #include "data/ArquivosBanco.h"
 #include "data/BaseDados.h"
+#include "platform/files/Gravacao.h"
 
 #include <QFile>
 
@@ -41,7 +42,7 @@ int executar(const QCommandLineParser& p)
         if (!bytes)
             throw std::runtime_error(
                 QStringLiteral("Arquivo não encontrado no banco de dados: %1").arg(data::chaveArquivo(nome)).toStdString());
-        gravaArquivo(p.positionalArguments().first(), *bytes);
+        files::gravaArquivo(p.positionalArguments().first(), *bytes);
     } else if (importar) {
         const QString caminho = p.value(QStringLiteral("importar"));
         arquivos.grava(data::chaveArquivo(caminho), lerArquivo(caminho));

@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "data/FormatosBr.h"
+#include "platform/files/Gravacao.h"
 #include "windows/ConsultaContas.h"
 
 #include <QBuffer>
@@ -57,7 +58,7 @@ int executar(const QCommandLineParser& p)
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
     windows::gravaCsv(*consulta, csv);
-    gravaArquivo(p.value(QStringLiteral("csv")), csv.data());
+    files::gravaArquivo(p.value(QStringLiteral("csv")), csv.data());
     err() << windows::textoRegistros(consulta->quantidade()).trimmed() << Qt::endl;
     return Sucesso;
 }

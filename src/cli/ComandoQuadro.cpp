@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "data/FormatosBr.h"
+#include "platform/files/Gravacao.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/PlanilhaQuadro.h"
 #include "statements/ExportaQuadro.h"
@@ -80,10 +81,10 @@ int executar(const QCommandLineParser& p)
     }
     const TabelasGeradas geradas = tabelasDoQuadro(n, *relatorio);
     if (p.isSet(QStringLiteral("json")))
-        gravaArquivo(p.value(QStringLiteral("json")), statements::quadroEmJson(n, geradas));
+        files::gravaArquivo(p.value(QStringLiteral("json")), statements::quadroEmJson(n, geradas));
     if (p.isSet(QStringLiteral("csv")))
         for (const auto& [nome, tabela] : geradas)
-            gravaArquivo(arquivoDaParte(p.value(QStringLiteral("csv")), nome, geradas.size() > 1),
+            files::gravaArquivo(arquivoDaParte(p.value(QStringLiteral("csv")), nome, geradas.size() > 1),
                          statements::tabelaEmCsv(*tabela));
     if (p.isSet(QStringLiteral("pdf")))
         relatorio->gravaPdf(p.value(QStringLiteral("pdf")));

@@ -1,7 +1,10 @@
 #include "reports/PlanilhaQuadro.h"
 
+#include "platform/files/Gravacao.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <stdexcept>
 #include <xlsxwriter.h>
@@ -22,7 +25,8 @@ using dataset::FieldType;
 // Closes the workbook on every way out; only the explicit close reports whether the file was written.
 class Pasta {
 public:
-    explicit Pasta(const QString& arquivo) : arquivo_(arquivo), nome_(QFile::encodeName(arquivo))
+    // `arquivo` is the destination the messages name; the workbook is written to `temporario`.
+    Pasta(const QString& temporario, const QString& arquivo) : arquivo_(arquivo), nome_(QFile::encodeName(temporario))
     {
         pasta_ = workbook_new(nome_.constData());
         if (!pasta_)
@@ -79,11 +83,9 @@ double larguraDaColuna(const dataset::ClientDataSet& t, const ColunaPlanilha& c)
     return std::max(conteudo, double(c.titulo.size()) + 2);
 }
 
-} // namespace
-
-void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& folhas)
+void montaPlanilha(const QString& temporario, const QString& arquivo, const std::vector<FolhaPlanilha>& folhas)
 {
-    Pasta pasta(arquivo);
+    Pasta pasta(temporario, arquivo);
     lxw_format* cabecalho = workbook_add_format(pasta.get());
     format_set_bold(cabecalho);
     lxw_format* valor = workbook_add_format(pasta.get());
@@ -103,6 +105,23 @@ void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& fol
                 escreveCelula(folha, linha, lxw_col_t(c), *f.tabela, f.colunas[c].campo, valor);
     }
     pasta.fecha();
+}
+
+} // namespace
+
+// The workbook library writes only to a named file: it goes to a private folder first and reaches
+// its destination in one piece, so a failure never leaves half a spreadsheet in place of the old one.
+void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& folhas)
+{
+    const QTemporaryDir pastaTemporaria;
+    if (!pastaTemporaria.isValid())
+        falha(arquivo, "sem pasta temporária");
+    const QString temporario = pastaTemporaria.filePath(QStringLiteral("planilha.xlsx"));
+    montaPlanilha(temporario, arquivo, folhas);
+    QFile montada(temporario);
+    if (!montada.open(QIODevice::ReadOnly))
+        falha(arquivo, montada.errorString().toUtf8().constData());
+    files::gravaArquivo(arquivo, montada.readAll());
 }
 
 } // namespace qarn::reports

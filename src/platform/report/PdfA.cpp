@@ -1,7 +1,7 @@
 #include "platform/report/PdfA.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
@@ -28,7 +28,7 @@ struct Referencias {
     QByteArray id;
 };
 
-QByteArray leDe(QFile& f, qint64 posicao, qint64 quantos)
+QByteArray leDe(QIODevice& f, qint64 posicao, qint64 quantos)
 {
     f.seek(posicao);
     return f.read(quantos);
@@ -40,7 +40,7 @@ int numeroApos(const QByteArray& texto, const char* padrao)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-Referencias leReferencias(QFile& f, const QString& arquivo)
+Referencias leReferencias(QIODevice& f, const QString& arquivo)
 {
     Referencias r;
     const qint64 tamanhoCauda = std::min<qint64>(f.size(), 1024);
@@ -75,7 +75,7 @@ Referencias leReferencias(QFile& f, const QString& arquivo)
 }
 
 // The text of an object from "N 0 obj" up to and including "endobj".
-QByteArray leObjeto(QFile& f, const Referencias& r, int numero, const QString& arquivo)
+QByteArray leObjeto(QIODevice& f, const Referencias& r, int numero, const QString& arquivo)
 {
     if (!r.deslocamentos.contains(numero))
         falha(arquivo);
@@ -124,11 +124,11 @@ QByteArray metadadosComAutor(const QByteArray& objeto, int numero, const QString
 
 } // namespace
 
-void acrescentaAutorPdf(const QString& arquivo, const QString& autor)
+void acrescentaAutorPdf(QByteArray& pdf, const QString& autor, const QString& arquivo)
 {
     if (autor.isEmpty())
         return;
-    QFile f(arquivo);
+    QBuffer f(&pdf);
     if (!f.open(QIODevice::ReadWrite))
         falha(arquivo);
     const Referencias r = leReferencias(f, arquivo);
@@ -156,7 +156,7 @@ void acrescentaAutorPdf(const QString& arquivo, const QString& autor)
                    QByteArray::number(r.info) + " 0 R\n/Root " + QByteArray::number(r.raiz) + " 0 R\n/Prev " +
                    QByteArray::number(r.inicioXref) + '\n' + r.id + "\n>>\nstartxref\n" + QByteArray::number(posicao) +
                    "\n%%EOF\n";
-    if (f.write(atualizacao) != atualizacao.size() || !f.flush())
+    if (f.write(atualizacao) != atualizacao.size())
         falha(arquivo);
 }
 

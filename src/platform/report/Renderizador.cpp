@@ -1,9 +1,11 @@
 #include "platform/report/Renderizador.h"
 
+#include "platform/files/Gravacao.h"
 #include "platform/report/Medidas.h"
 #include "platform/report/Motor.h"
 #include "platform/report/PdfA.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -84,15 +86,17 @@ void desenhaRetangulo(QPainter& p, const Elemento& e, const Escala& em)
     }
 }
 
-// The PDF being written: one painter for all pages, a new page for each one after the first.
+// The PDF being built in memory: one painter for all pages, a new page for each one after the
+// first. It reaches the disk in one piece once complete, so a failure never leaves half a file.
 class DocumentoPdf {
 public:
-    DocumentoPdf(const QString& arquivo, const MetadadosPdf& m) : arquivo_(arquivo), escritor_(arquivo)
+    DocumentoPdf(const QString& arquivo, const MetadadosPdf& m) : arquivo_(arquivo), escritor_(&bytes_)
     {
         escritor_.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         escritor_.setTitle(m.titulo);
         escritor_.setCreator(m.criador);
         escritor_.setResolution(kResolucaoPdf);
+        bytes_.open(QIODevice::WriteOnly);
     }
 
     void acrescenta(const Pagina& pagina)
@@ -109,19 +113,23 @@ public:
         desenhaPagina(*pintor_, pagina, kResolucaoPdf);
     }
 
-    void termina()
+    void grava(const QString& autor)
     {
         if (!pintor_ || !pintor_->end())
             throw std::runtime_error(mensagemDeErro().toStdString());
+        QByteArray pdf = bytes_.data();
+        acrescentaAutorPdf(pdf, autor, arquivo_);
+        files::gravaArquivo(arquivo_, pdf);
     }
 
 private:
     QString mensagemDeErro() const
     {
-        return QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo_));
+        return QStringLiteral("Não foi possível gerar o PDF %1.").arg(QDir::toNativeSeparators(arquivo_));
     }
 
     QString arquivo_;
+    QBuffer bytes_;
     QPdfWriter escritor_;
     std::unique_ptr<QPainter> pintor_;
 };
@@ -180,25 +188,18 @@ QImage imagemDaPagina(const Pagina& pagina, double dpi)
 
 int gravaPdf(Relatorio& relatorio, const QString& arquivo, const MetadadosPdf& metadados)
 {
-    int paginas = 0;
-    {
-        DocumentoPdf pdf(arquivo, metadados);
-        paginas = executa(relatorio, [&](Pagina&& p) { pdf.acrescenta(p); });
-        pdf.termina();
-    }
-    acrescentaAutorPdf(arquivo, metadados.autor);
+    DocumentoPdf pdf(arquivo, metadados);
+    const int paginas = executa(relatorio, [&](Pagina&& p) { pdf.acrescenta(p); });
+    pdf.grava(metadados.autor);
     return paginas;
 }
 
 void gravaPdf(const std::vector<Pagina>& paginas, const QString& arquivo, const MetadadosPdf& metadados)
 {
-    {
-        DocumentoPdf pdf(arquivo, metadados);
-        for (const Pagina& p : paginas)
-            pdf.acrescenta(p);
-        pdf.termina();
-    }
-    acrescentaAutorPdf(arquivo, metadados.autor);
+    DocumentoPdf pdf(arquivo, metadados);
+    for (const Pagina& p : paginas)
+        pdf.acrescenta(p);
+    pdf.grava(metadados.autor);
 }
 
 } // namespace qarn::report

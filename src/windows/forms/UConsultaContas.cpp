@@ -3,13 +3,14 @@
 #include "controls/forms/EDateEd.h"
 #include "data/BaseDados.h"
 #include "data/FormatosBr.h"
+#include "platform/files/Gravacao.h"
 #include "platform/ui/Aguarde.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/qt/Aplicacao.h"
 #include "windows/ModeloConsulta.h"
 #include "windows/PesquisaEmSegundoPlano.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -269,11 +270,10 @@ void TFrmConsultaContas::exportaCsv(const QString& arquivo)
     aguardaPesquisa();
     if (!pesquisa_->terminada() || !modelo_->aberta())
         return;
-    QFile destino(arquivo);
-    if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, destino.errorString()).toStdString());
-    gravaCsv(*modelo_->consulta(), destino);
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    gravaCsv(*modelo_->consulta(), csv);
+    files::gravaArquivo(arquivo, csv.data());
 }
 
 }  // namespace qarn::windows

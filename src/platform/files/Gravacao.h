@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace qarn::files {
+
+// A file that could not be written; the text names the file and the cause in Portuguese.
+class ErroGravacao : public std::runtime_error {
+public:
+    explicit ErroGravacao(const QString& texto);
+    QString texto() const;
+};
+
+// Writes `conteudo` to `caminho` without ever destroying what was there: a regular file (or a name
+// not yet taken) is written to a temporary file beside it, flushed to disk and renamed over it only
+// when complete, keeping the old file's permissions; a device, a FIFO or "-" (standard output) is
+// written to directly and never replaced. On any failure the previous file is left as it was.
+void gravaArquivo(const QString& caminho, const QByteArray& conteudo);
+
+// The cause of a failed system call, as a person reads it ("sem espaço em disco", …).
+QString causaDoErro(int numeroDoErro);
+
+}  // namespace qarn::files
