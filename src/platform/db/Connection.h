@@ -31,6 +31,12 @@ struct ConnectionParams {
 // Loads the client library by name; raises DbError when it cannot be loaded.
 void checkClientLibrary(const QString& library);
 
+// Ends the database engine of the process in order, with a short time limit: open transactions
+// rolled back, attachments detached. Does nothing when no client library was loaded, or again.
+// Connections, transactions and queries still alive afterwards may be destroyed: their ending
+// calls fail and they only let go of their handles. Safe from any thread.
+void shutdownEngine();
+
 enum class Isolation {
     ReadCommitted,    // read committed, record version, wait: the default for everything
     ReadOnlySnapshot, // one consistent state of the database for a whole read

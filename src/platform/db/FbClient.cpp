@@ -1,12 +1,15 @@
 #include "platform/db/FbClient.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FbHandles.h"
 
 #include <firebird/Interface.h>
 
 #include <QMutex>
 #include <QMutexLocker>
 #include <map>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -46,16 +49,25 @@ GetMaster findEntry(void* handle)
 #endif
 }
 
-} // namespace
+// The libraries loaded so far, by name, and whether their engine was shut down.
+struct LoadedClient {
+    FbClient client;
+    bool shutDown = false;
+};
 
-const FbClient& loadClient(const QString& library)
+struct Registry {
+    QMutex mutex;
+    std::map<QString, LoadedClient> loaded;
+};
+
+Registry& registry()
 {
-    static QMutex mutex;
-    static std::map<QString, FbClient> loaded;
-    QMutexLocker lock(&mutex);
-    if (auto it = loaded.find(library); it != loaded.end())
-        return it->second;
+    static Registry instance;
+    return instance;
+}
 
+FbClient openClient(const QString& library)
+{
     QString error;
     void* handle = openLibrary(library, error);
     if (!handle)
@@ -69,7 +81,31 @@ const FbClient& loadClient(const QString& library)
     client.master = entry();
     client.util = client.master->getUtilInterface();
     client.provider = client.master->getDispatcher();
-    return loaded.emplace(library, client).first->second;
+    return client;
+}
+
+// Long enough for the engine to roll back and detach what is open, short enough for a process
+// that was asked to end.
+constexpr unsigned kShutdownMilliseconds = 5000;
+
+// The dispatcher's shutdown is what the library's fb_shutdown runs. A failure (the time limit
+// passed) leaves nothing else to try at the end of the process.
+void shutDownEngineOf(const FbClient& client)
+{
+    const Owned<Firebird::IStatus> status(client.master->getStatus());
+    Firebird::CheckStatusWrapper wrapper(status.get());
+    client.provider->shutdown(&wrapper, kShutdownMilliseconds, fb_shutrsn_app_stopped);
+}
+
+} // namespace
+
+const FbClient& loadClient(const QString& library)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (auto it = r.loaded.find(library); it != r.loaded.end())
+        return it->second.client;
+    return r.loaded.emplace(library, LoadedClient{openClient(library)}).first->second.client;
 }
 
 void ensureUtf8FileNames()
@@ -101,3 +137,17 @@ void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status)
 }
 
 } // namespace qarn::db::detail
+
+namespace qarn::db {
+
+void shutdownEngine()
+{
+    detail::Registry& r = detail::registry();
+    QMutexLocker lock(&r.mutex);
+    for (auto& [name, loaded] : r.loaded) {
+        if (!std::exchange(loaded.shutDown, true))
+            detail::shutDownEngineOf(loaded.client);
+    }
+}
+
+} // namespace qarn::db
