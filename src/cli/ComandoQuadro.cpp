@@ -6,6 +6,7 @@
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/PlanilhaQuadro.h"
 #include "statements/ExportaQuadro.h"
+#include "statements/QuadroGeral.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +71,9 @@ int executar(const QCommandLineParser& p)
         throw ErroUso(QStringLiteral("A data inicial vem depois da final."));
     const int unidade = p.isSet(QStringLiteral("milhares")) ? 1 : 0;
     const std::unique_ptr<data::Tdm> modulo = abreInstalacao(p);
+    if (const QString fora = statements::periodoForaDoExercicio(inicio, fim, modulo->CADCLI->Exercicio().toInt());
+        !fora.isEmpty())
+        throw ErroUso(fora);
     // The statement's report module prints it without showing it, on a connection of its own.
     const std::unique_ptr<reports::ModuloQuadroSaude> relatorio =
         reports::criaModuloQuadro(n, modulo->Conexao.params().database);

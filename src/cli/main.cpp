@@ -1,5 +1,10 @@
 #include "Cli.h"
 
+#include "audit/uAppException.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/process/Encerramento.h"
+#include "platform/process/PastaDeExecucao.h"
 #include "platform/ui/Interface.h"
 
 #include <QGuiApplication>
@@ -31,6 +36,19 @@ QString ajudaGeral()
     return texto;
 }
 
+// Database errors in the program's own words, the engine's text kept for whoever supports it;
+// the program's other errors already speak Portuguese.
+QString textoDoErro(const std::exception& e)
+{
+    const QString original = QString::fromUtf8(e.what());
+    if (!dynamic_cast<const qarn::db::DbError*>(&e))
+        return original;
+    const auto traduzido = qarn::audit::traduzErro(e);
+    if (!traduzido || traduzido->texto.contains(original))
+        return traduzido ? traduzido->texto : original;
+    return traduzido->texto + QStringLiteral("\r(Firebird: ") + original + u')';
+}
+
 bool pedeAjuda(const QStringList& args)
 {
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
@@ -48,24 +66,29 @@ int executarComando(const Comando& comando, const QStringList& argumentos)
         analisar(parser, argumentos);
         return comando.executar(parser);
     } catch (const ErroUso& e) {
-        err() << e.texto() << "\n\n" << comando.uso << Qt::flush;
+        err() << e.texto() << QStringLiteral("\nUse saude %1 --help para ver as opções.").arg(comando.nome)
+              << Qt::endl;
         return ErroArgumentos;
     } catch (const qarn::ui::Fatal& e) {
         qarn::ui::atual().mensagem(e.texto(), e.titulo(), qarn::ui::Icone::Erro);
+        if (!e.causa().isEmpty())
+            err() << QStringLiteral("Causa: ") << e.causa() << Qt::endl;
         return ErroDados;
     } catch (const std::exception& e) {
-        err() << QString::fromStdString(e.what()) << Qt::endl;
+        // Work cut short by a signal fails with the engine's shutdown; the signal is the cause.
+        if (qarn::processo::Encerramento::sinal())
+            return ErroDados;
+        err() << qarn::ui::comQuebrasDeLinha(textoDoErro(e)) << Qt::endl;
         return ErroDados;
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int executaPrograma(int argc, char** argv)
 {
     // Statements are drawn to PDF, which needs fonts but no display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qarn::processo::preparaPastaDeExecucao();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("saude"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QARN_VERSION));
@@ -87,6 +110,23 @@ int main(int argc, char** argv)
     for (const Comando& c : comandos())
         if (c.nome == primeiro)
             return executarComando(c, args);
-    err() << QStringLiteral("Comando desconhecido: %1\n\n").arg(primeiro) << ajudaGeral() << Qt::flush;
+    err() << QStringLiteral("Comando desconhecido: %1\nUse saude --help para ver os comandos.").arg(primeiro) << Qt::endl;
     return ErroArgumentos;
+}
+
+}  // namespace
+
+// A signal stops the database work under way (the engine is shut down, which rolls back and
+// detaches), and the command ends with 128 + the signal's number.
+int main(int argc, char** argv)
+{
+    const qarn::processo::Encerramento encerramento(qarn::db::shutdownEngine, qarn::db::shutdownEngine,
+                                                    std::chrono::milliseconds(1500));
+    const int codigo = executaPrograma(argc, argv);
+    qarn::db::shutdownEngine();
+    if (const int sinal = qarn::processo::Encerramento::sinal()) {
+        err() << QStringLiteral("Interrompido pelo sinal %1.").arg(sinal) << Qt::endl;
+        return 128 + sinal;
+    }
+    return codigo;
 }

@@ -6,6 +6,9 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Interface.h"
 
+#include <QRegularExpression>
+#include <cstdlib>
+
 namespace qarn::data {
 
 Tdm* dm = nullptr;
@@ -13,6 +16,8 @@ Tdm* dm = nullptr;
 namespace {
 
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
+constexpr long kFormatoInvalido = 335544323;
+constexpr long kErroDeRede = 335544721;
 // The password the suite's databases were installed with; an installation may replace it.
 const QString kSenhaPadrao = QStringLiteral("qarn8saude");
 
@@ -30,7 +35,40 @@ QString mensagemBaseNaoEncontrada(bool emUso)
     return texto;
 }
 
+// Something may end the process with exit() while attachments are open (Qt does, when the display
+// goes away); the engine's own exit handlers can then hang holding the machine-wide lock. Registered
+// after the client library loaded, this runs before them and shuts the engine down first.
+void encerraMotorNaSaida()
+{
+    static const bool registrado = std::atexit([] { db::shutdownEngine(); }) == 0;
+    Q_UNUSED(registrado);
+}
+
 }  // namespace
+
+QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base)
+{
+    const QString motor = erro.message().simplified();
+    const QString minusculo = motor.toLower();
+    QString causa;
+    if (erro.hasCode(db::fbcode::engineIncompatible))
+        causa = QStringLiteral("o arquivo está aberto por outro programa");
+    else if (minusculo.contains(QLatin1String("no such file")))
+        causa = QStringLiteral("o arquivo %1 não existe").arg(base);
+    else if (minusculo.contains(QLatin1String("permission denied")))
+        causa = QStringLiteral("sem permissão para abrir o arquivo %1").arg(base);
+    else if (minusculo.contains(QLatin1String("read-only")) || minusculo.contains(QLatin1String("read only")))
+        causa = QStringLiteral("o arquivo %1 só permite leitura").arg(base);
+    else if (erro.hasCode(kFormatoInvalido))
+        causa = QStringLiteral("o arquivo %1 não é uma base de dados válida (corrompido ou de outro tipo)").arg(base);
+    else if (erro.hasCode(db::fbcode::loginFailed))
+        causa = QStringLiteral("o servidor recusou o usuário ou a senha");
+    else if (erro.hasCode(kErroDeRede))
+        causa = QStringLiteral("o servidor não responde");
+    else
+        causa = QStringLiteral("o banco de dados recusou a conexão");
+    return motor.isEmpty() ? causa : causa + QStringLiteral(" (Firebird: ") + motor + u')';
+}
 
 Sessao& sessao()
 {
@@ -47,13 +85,24 @@ QString senhaBanco()
     return configurada.isEmpty() ? kSenhaPadrao : configurada;
 }
 
+// "host:path" and "host/port:path" go through a server; a drive letter or a folder before the
+// colon is a local path.
 bool ehCaminhoServidor(const QString& caminho)
 {
     const qsizetype doisPontos = caminho.indexOf(QLatin1Char(':'));
     if (doisPontos <= 1)  // none, or a drive letter
         return false;
     const QString host = caminho.left(doisPontos);
-    return !host.contains(QLatin1Char('/')) && !host.contains(QLatin1Char('\\'));
+    if (host.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList partes = host.split(QLatin1Char('/'));
+    if (partes.size() == 1)
+        return true;
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    static const QRegularExpression porta(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const bool pastaRelativa = partes[0] == u"." || partes[0] == u"..";
+    return partes.size() == 2 && !pastaRelativa && nome.match(partes[0]).hasMatch() &&
+           porta.match(partes[1]).hasMatch();
 }
 
 db::ConnectionParams parametrosConexao(const QString& caminho, const QString& biblioteca)
@@ -73,6 +122,7 @@ void verificarBibliotecaCliente()
         biblioteca = db::defaultClientLibrary();
     try {
         db::checkClientLibrary(biblioteca);
+        encerraMotorNaSaida();
     } catch (const db::DbError&) {
         throw ui::Fatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
                                        "encontrado (%1) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o "
@@ -122,7 +172,7 @@ db::ConnectionParams Tdm::ConexaoBeforeConnect()
     const db::ConnectionParams parametros =
         parametrosConexao(RetornaCaminho(QStringLiteral("B")) + arquivo, biblioteca);
     if (!abreEFecha(parametros))
-        throw ui::Fatal(mensagemBaseNaoEncontrada(baseEmUso_), kTituloErroBase);
+        throw ui::Fatal(mensagemBaseNaoEncontrada(baseEmUso_), kTituloErroBase, causaDaFalha_);
     return parametros;
 }
 
@@ -152,6 +202,7 @@ bool Tdm::TestaBase(const QString& arquivo, const QString& codigo)
 bool Tdm::abreEFecha(const db::ConnectionParams& parametros)
 {
     baseEmUso_ = false;
+    causaDaFalha_.clear();
     try {
         db::Connection teste;
         teste.open(parametros);
@@ -159,8 +210,10 @@ bool Tdm::abreEFecha(const db::ConnectionParams& parametros)
         return true;
     } catch (const db::DbError& e) {
         baseEmUso_ = e.hasCode(db::fbcode::engineIncompatible);
+        causaDaFalha_ = causaDaFalhaDeConexao(e, parametros.database);
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        causaDaFalha_ = QString::fromUtf8(e.what());
         return false;
     }
 }

@@ -27,8 +27,11 @@ Sessao& sessao();
 // installation default. Never logged or shown.
 QString senhaBanco();
 
-// "host:path" goes through a server; a plain path (a drive letter included) is a local file.
+// "host:path" and "host/port:path" go through a server; a plain path (a drive letter included) is a
+// local file.
 bool ehCaminhoServidor(const QString& caminho);
+// Why a database could not be opened, in Portuguese, with the engine's own text kept for support.
+QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base);
 
 // The one parameter set of every connection of the program.
 db::ConnectionParams parametrosConexao(const QString& caminho, const QString& biblioteca);
@@ -77,6 +80,7 @@ private:
 
     std::unique_ptr<TArquivosBanco> arquivos_;
     bool baseEmUso_ = false;  // the last test failed because another engine holds the file
+    QString causaDaFalha_;    // why the last test failed, engine text included
 };
 
 // The global reference of the module, set while it exists.

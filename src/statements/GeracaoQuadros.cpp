@@ -1,11 +1,14 @@
 #include "statements/GeracaoQuadros.h"
 
 #include "data/FormatosBr.h"
+#include "platform/db/DbError.h"
 #include "statements/SqlComum.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro2_2022.h"
 #include "statements/UClasseSaudeQuadro3_2021.h"
 #include "statements/UClasseSaudeQuadro5_2021.h"
+
+#include <QThread>
 
 namespace qarn::statements {
 
@@ -63,12 +66,30 @@ QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
         .arg(data::formataData(ultimoLancamento), data::formataData(dataFim));
 }
 
+// Every desk rewrites the digits-only revenue codes before statement 1. Only rows whose code is
+// not yet right are touched, so after the first desk the others change nothing; two desks racing
+// on the same rows make one of them meet an update conflict, and that one simply tries again.
 void atualizaCodigosDeReceita(db::Connection& conexao)
 {
-    conexao.execute(QStringLiteral(
-        "UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE "
-        "FROM 6 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS "
-        "VARCHAR(13))"));
+    const QString digitos = QStringLiteral(
+        "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  SUBSTRING(RECTAB.CODRE "
+        "FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
+    const QString sql = QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + digitos +
+                        QStringLiteral(" WHERE RECTAB.CODRENUMERO IS DISTINCT FROM ") + digitos;
+    constexpr long kConflitoDeAtualizacao = 335544765;
+    constexpr long kImpasse = 335544336;
+    constexpr int kTentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            conexao.execute(sql);
+            return;
+        } catch (const db::DbError& e) {
+            const bool concorrencia = e.hasCode(kConflitoDeAtualizacao) || e.hasCode(kImpasse);
+            if (!concorrencia || tentativa == kTentativas)
+                throw;
+            QThread::msleep(50 * tentativa);
+        }
+    }
 }
 
 Geracao geraQuadro1(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,

@@ -1,5 +1,6 @@
 #include "statements/QuadroGeral.h"
 
+#include "data/FormatosBr.h"
 #include "platform/ui/Interface.h"
 
 namespace qarn::statements {
@@ -71,12 +72,26 @@ std::optional<ConfiguracaoQuadro> configuracaoDoQuadro(int tag)
     }
 }
 
+QString periodoForaDoExercicio(const QDate& inicio, const QDate& fim, int exercicio)
+{
+    if (exercicio <= 0 || (inicio.year() == exercicio && fim.year() == exercicio))
+        return QString();
+    return QStringLiteral("O período de %1 a %2 está fora do exercício de %3, o desta base de dados.")
+        .arg(data::formataData(inicio), data::formataData(fim))
+        .arg(exercicio);
+}
+
 ResultadoImpressao imprimeQuadro(ModuloQuadro* modulo, const PedidoImpressao& pedido)
 {
     if (!pedido.dataIni.isValid() || !pedido.dataFim.isValid()) {
         ui::atual().mensagem(QStringLiteral("É Necessário Informar um intervalo Válido!"), QStringLiteral("Atenção"),
                              ui::Icone::Aviso);
         return ResultadoImpressao::FaltaData;
+    }
+    if (const QString fora = periodoForaDoExercicio(pedido.dataIni, pedido.dataFim, pedido.exercicio);
+        !fora.isEmpty()) {
+        ui::atual().mensagem(fora, QStringLiteral("Atenção"), ui::Icone::Aviso);
+        return ResultadoImpressao::ForaDoExercicio;
     }
     if (!modulo)
         throw ErroQuadro(QStringLiteral("Data Module do quadro não instanciado!"));

@@ -42,9 +42,14 @@ struct PedidoImpressao {
     QDate dataFim;
     int grUnidIndex = 0;
     bool novoLayout = false;
+    int exercicio = 0;  // the installation's fiscal year; 0 when unknown
 };
 
-enum class ResultadoImpressao { FaltaData, Impresso, Recusado };
+// Why a period cannot be printed on this installation: a database holds one fiscal year, and a
+// date of another year would print that year's figures under a wrong heading. Empty when it can.
+QString periodoForaDoExercicio(const QDate& inicio, const QDate& fim, int exercicio);
+
+enum class ResultadoImpressao { FaltaData, ForaDoExercicio, Impresso, Recusado };
 
 // "&Imprimir": both dates are needed (the user is told otherwise); without a module the printing
 // stops with ErroQuadro; a statement that declines says why.

@@ -33,7 +33,13 @@ void prefixo(FiltroSql& filtro, const QString& coluna, const QString& valor)
 {
     if (valor.isEmpty())
         return;
-    // The cast keeps a typed text longer than the column a plain non-match instead of an error.
+    // No code is anywhere near as long as the cast: a longer text begins no code, so it matches
+    // nothing, where binding it would fail on the cast.
+    constexpr qsizetype kMaiorPrefixo = 255;
+    if (valor.size() > kMaiorPrefixo) {
+        filtro.texto += QStringLiteral(" AND (1 = 0) ");
+        return;
+    }
     filtro.texto += QStringLiteral(" AND (") + coluna + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(255))) ");
     filtro.parametros << valor;
 }

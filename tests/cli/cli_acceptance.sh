@@ -56,13 +56,30 @@ done
 expect 0 "quadro 1 na tela" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --milhares
 contains out "Período: 01/01/2023  até  31/03/2023"; contains out "R\$ 1000"; contains out "TOTAL DE RECEITAS"
 
-expect 3 "quadro 3 além do diário" -- "$saude" quadro 3 --instalacao "$demo" --fim 31/01/2024 --json "$work/q3.json"
-contains err "dezembro de 2023"
-[[ ! -e $work/q3.json ]] || fail "quadro recusado gravou arquivo"
+for fim in 31/01/2024 31/12/9999; do
+  expect 2 "período fora do exercício ($fim)" -- "$saude" quadro 3 --instalacao "$demo" --fim "$fim" --json "$work/q3.json"
+  contains err "fora do exercício de 2023"
+  contains err "Use saude quadro --help"
+  [[ ! -e $work/q3.json ]] || fail "quadro recusado gravou arquivo"
+done
+
+# Output never replaces what it names unless that is a regular file, and never loses it on failure.
+expect 0 "quadro em /dev/null" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --json /dev/null
+[[ -c /dev/null ]] || fail "/dev/null deixou de ser um dispositivo"
+printf 'anterior' >"$work/anterior.pdf"
+expect 1 "PDF num disco cheio" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --pdf /dev/full
+contains err "sem espaço em disco"
+expect 0 "CSV na saída padrão" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --csv -
+contains out "TOTAL DE RECEITAS"
+# A successful run says nothing on stderr, not even where the runtime folder is missing.
+expect 0 "resumo sem pasta de execução" -- env -u XDG_RUNTIME_DIR "$saude" resumo --instalacao "$demo"
+[[ ! -s $work/err ]] || fail "ruído na saída de erro: $(head -c 300 "$work/err")"
 
 expect 0 "consulta" -- "$saude" consulta --instalacao "$demo" --conta 6221 --subfuncao 301
 contains out "Registros Encontrados..."; contains out "TOTAL"
 expect 0 "consulta que não acha nada" -- "$saude" consulta --instalacao "$demo" --conta "6' OR '1'='1"
+contains out "0  Registros Encontrados..."
+expect 0 "prefixo mais longo que qualquer código" -- "$saude" consulta --instalacao "$demo" --conta "$(printf '6%.0s' {1..300})"
 contains out "0  Registros Encontrados..."
 expect 2 "função não numérica" -- "$saude" consulta --instalacao "$demo" --funcao "10 OR 1=1"
 contains err "A função deve ser um número"

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,34 @@ TEST(BaseDados, MissingDatabaseOrSettingsEndTheProgramWithTheStartUpMessage)
     }
 }
 
+// The box keeps its fixed text; the cause underneath travels beside it, engine text included.
+TEST(BaseDados, AFailedOpenSaysWhyBesideTheFixedText)
+{
+    struct Case {
+        const char* what;
+        QByteArray conteudo;  // of the database file; null: no file
+        const char* causa;
+    };
+    for (const Case& c : {Case{"no file", QByteArray(), "não existe"},
+                          Case{"not a database", QByteArray(8192, 'x'), "não é uma base de dados válida"}}) {
+        InstalacaoTeste inst(kIniLocal, false);
+        if (!c.conteudo.isNull()) {
+            QDir().mkpath(QFileInfo(inst.caminhoBanco()).path());
+            QFile f(inst.caminhoBanco());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.conteudo);
+        }
+        try {
+            Tdm modulo;
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const ui::Fatal& e) {
+            EXPECT_EQ(e.texto(), kNaoEncontrada) << c.what;
+            EXPECT_TRUE(e.causa().contains(QString::fromUtf8(c.causa))) << c.what << ": " << e.causa().toStdString();
+            EXPECT_TRUE(e.causa().contains(QStringLiteral("(Firebird: "))) << c.what;
+        }
+    }
+}
+
 TEST(BaseDados, ClientLibraryThatCannotLoadEndsTheProgramNamingIt)
 {
     InstalacaoTeste inst(kIniLocal + QStringLiteral("DLL=libfbclient3.so\r\n"));
@@ -136,6 +165,11 @@ TEST(BaseDados, ServerPathsAreToldFromLocalOnes)
                           Case{QStringLiteral("localhost:C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), true},
                           Case{QStringLiteral("C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), false},
                           Case{QStringLiteral("/srv/dados/ARQ2023/QARN2023.FDB"), false},
-                          Case{QStringLiteral("./a:b/QARN.FDB"), false}})
+                          Case{QStringLiteral("./a:b/QARN.FDB"), false},
+                          Case{QStringLiteral("localhost/3051:/dados/QARN2023.FDB"), true},
+                          Case{QStringLiteral("10.0.0.5/gds_db:/dados/QARN2023.FDB"), true},
+                          Case{QStringLiteral("dados/sub:QARN.FDB"), true},
+                          Case{QStringLiteral("../sub:QARN.FDB"), false},
+                          Case{QStringLiteral("a/b/c:QARN.FDB"), false}})
         EXPECT_EQ(data::ehCaminhoServidor(c.path), c.server) << c.path.toStdString();
 }

@@ -1,7 +1,21 @@
 #include "app/forms/Programa.h"
+#include "platform/db/Connection.h"
+#include "platform/process/Encerramento.h"
+#include "platform/process/PastaDeExecucao.h"
 #include "platform/ui/qt/Aplicacao.h"
 
-int main(int argc, char** argv)
+#include <QMetaObject>
+
+namespace {
+
+// Leaves the event loops; what the windows hold is released as main unwinds.
+void pedeFimDoPrograma()
+{
+    if (QCoreApplication* aplicacao = QCoreApplication::instance())
+        QMetaObject::invokeMethod(aplicacao, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+int executaPrograma(int argc, char** argv)
 {
     qarn::ui::Aplicacao aplicacao(argc, argv);
     qarn::ui::Aplicacao::setApplicationVersion(QStringLiteral(QARN_VERSION));
@@ -10,4 +24,17 @@ int main(int argc, char** argv)
         return 1;
     programa->principal->showMaximized();
     return qarn::ui::Aplicacao::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const qarn::processo::Encerramento encerramento(pedeFimDoPrograma, qarn::db::shutdownEngine,
+                                                    std::chrono::milliseconds(1500));
+    qarn::processo::preparaPastaDeExecucao();
+    const int codigo = executaPrograma(argc, argv);
+    qarn::db::shutdownEngine();
+    const int sinal = qarn::processo::Encerramento::sinal();
+    return sinal ? 128 + sinal : codigo;
 }

@@ -27,18 +27,22 @@ void instalar(Interface* interface);
 QString comQuebrasDeLinha(QString texto);
 
 // A condition that ends the program after its message has been shown.
+// `causa`, when known, is what went wrong underneath, for those who can act on it (the command
+// line prints it; the desktop's box keeps its fixed text).
 class Fatal : public std::runtime_error {
 public:
-    Fatal(const QString& texto, const QString& titulo)
-        : std::runtime_error(texto.toStdString()), texto_(texto), titulo_(titulo)
+    Fatal(const QString& texto, const QString& titulo, const QString& causa = QString())
+        : std::runtime_error(texto.toStdString()), texto_(texto), titulo_(titulo), causa_(causa)
     {
     }
     const QString& texto() const { return texto_; }
     const QString& titulo() const { return titulo_; }
+    const QString& causa() const { return causa_; }
 
 private:
     QString texto_;
     QString titulo_;
+    QString causa_;
 };
 
 // Keeps the wait cursor on for a scope, also when the work fails.

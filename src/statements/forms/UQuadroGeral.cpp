@@ -214,7 +214,9 @@ void TFrmQuadroGeral::BtnImprimirClick()
     pedido.dataFim = evDataFim->DateValue();
     pedido.grUnidIndex = grUnid->checkedId();
     pedido.novoLayout = Tag == 1 && ckNovoLayout->isChecked();
-    if (imprimeQuadro(FDMQuadroReferencia.get(), pedido) == ResultadoImpressao::FaltaData)
+    pedido.exercicio = FClienteExercicio;
+    const ResultadoImpressao resultado = imprimeQuadro(FDMQuadroReferencia.get(), pedido);
+    if (resultado == ResultadoImpressao::FaltaData || resultado == ResultadoImpressao::ForaDoExercicio)
         evDataIni->setFocus();
 }
 
