@@ -38,7 +38,7 @@ QString ajudaGeral()
 
 // Database errors in the program's own words, the engine's text kept for whoever supports it;
 // the program's other errors already speak Portuguese.
-QString textoDoErro(const std::exception& e)
+QString textoParaTerminal(const std::exception& e)
 {
     const QString original = QString::fromUtf8(e.what());
     if (!dynamic_cast<const qarn::db::DbError*>(&e))
@@ -78,7 +78,7 @@ int executarComando(const Comando& comando, const QStringList& argumentos)
         // Work cut short by a signal fails with the engine's shutdown; the signal is the cause.
         if (qarn::processo::Encerramento::sinal())
             return ErroDados;
-        err() << qarn::ui::comQuebrasDeLinha(textoDoErro(e)) << Qt::endl;
+        err() << qarn::ui::comQuebrasDeLinha(textoParaTerminal(e)) << Qt::endl;
         return ErroDados;
     }
 }

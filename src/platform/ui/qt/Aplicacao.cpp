@@ -1,5 +1,6 @@
 #include "platform/ui/qt/Aplicacao.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/Interface.h"
 
 namespace qarn::ui {
@@ -8,7 +9,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
 
 QString textoDoErro(const std::exception& erro)
 {
-    return QString::fromUtf8(erro.what());
+    const QString texto = QString::fromUtf8(erro.what());
+    // The engine speaks English; its text stays whole for whoever supports the installation.
+    if (dynamic_cast<const db::DbError*>(&erro))
+        return QStringLiteral("O banco de dados recusou a operação.\r\r(Firebird: ") + texto + u')';
+    return texto;
 }
 
 void mostraErro(std::exception_ptr erro)

@@ -13,7 +13,7 @@ public:
     bool notify(QObject* receptor, QEvent* evento) override;
 };
 
-// The text of an error for the user.
+// The text of an error for the user; a database error says so in Portuguese before the engine's text.
 QString textoDoErro(const std::exception& erro);
 
 // Shows an error the way an error leaving an event handler is shown.

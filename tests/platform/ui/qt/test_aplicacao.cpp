@@ -1,6 +1,7 @@
 #include "JanelasTeste.h"
 #include "RecordingUi.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/Aguarde.h"
 #include "platform/ui/qt/Aplicacao.h"
 #include "platform/ui/qt/MessageBoxes.h"
@@ -27,6 +28,13 @@ TEST(Aplicacao, AnErrorLeavingAnEventHandlerIsShownAndTheProgramGoesOn)
     QTest::mouseClick(&botao, Qt::LeftButton);
     EXPECT_EQ(ui.erros, QStringList{QStringLiteral("Falhou: não há base")});
     EXPECT_EQ(cliques, 2);
+}
+
+TEST(Aplicacao, ADatabaseErrorIsIntroducedInPortugueseAndKeepsTheEnginesText)
+{
+    const QString texto = ui::textoDoErro(db::DbError(QStringLiteral("lock time-out on wait transaction"), {335544510}));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("O banco de dados recusou a operação."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("(Firebird: lock time-out on wait transaction)"))) << texto.toStdString();
 }
 
 TEST(MessageBoxes, CarriageReturnsBecomeLineBreaksOnTheScreen)
