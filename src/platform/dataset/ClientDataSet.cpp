@@ -263,9 +263,10 @@ namespace {
 // For each field of `defs`, the position of the packet field that feeds it.
 QVector<int> matchPacketFields(const QVector<FieldDef>& defs, const QVector<FieldDef>& packetFields)
 {
+    const FieldNames packetNames(packetFields);
     QVector<int> source;
     for (const FieldDef& def : defs) {
-        const int at = findField(packetFields, def.name);
+        const int at = packetNames.indexOf(def.name);
         if (at < 0)
             throw DataSetError(QStringLiteral("O pacote de dados não tem o campo %1").arg(def.name));
         if (packetFields[at].type != def.type)
@@ -276,10 +277,15 @@ QVector<int> matchPacketFields(const QVector<FieldDef>& defs, const QVector<Fiel
     return source;
 }
 
-QVector<QVariant> pickValues(const QVector<FieldDef>& defs, const QVector<int>& source, const QVector<QVariant>& row)
+// The values of a packet row for the table's fields. A row that does not hold one value per
+// packet field is refused here too, whoever built the packet.
+QVector<QVariant> pickValues(const QVector<FieldDef>& defs, const QVector<int>& source, const QVector<QVariant>& row,
+                             qsizetype packetFieldCount)
 {
-    if (row.isEmpty())
-        return {};
+    if (row.size() != packetFieldCount)
+        throw DataSetError(QStringLiteral("O pacote de dados tem uma linha com %1 valores para %2 campos")
+                               .arg(row.size())
+                               .arg(packetFieldCount));
     QVector<QVariant> values;
     values.reserve(defs.size());
     for (qsizetype i = 0; i < defs.size(); ++i)
@@ -297,12 +303,13 @@ void ClientDataSet::loadFromXml(const QByteArray& bytes)
     std::vector<Record> records;
     std::vector<QVector<QVariant>> deleted;
     quint64 id = nextId_;
+    const auto pick = [&](const QVector<QVariant>& row) { return pickValues(defs, source, row, packet.fields.size()); };
     for (const LoggedRow& row : packet.rows) {
         if (row.change == RowChange::Deleted)
-            deleted.push_back(pickValues(defs, source, row.original));
+            deleted.push_back(pick(row.original));
         else
-            records.push_back({id++, pickValues(defs, source, row.values), row.change,
-                               pickValues(defs, source, row.original)});
+            records.push_back({id++, pick(row.values), row.change,
+                               row.change == RowChange::Modified ? pick(row.original) : QVector<QVariant>()});
     }
 
     cancel();

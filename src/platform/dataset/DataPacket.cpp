@@ -1,15 +1,17 @@
 #include "platform/dataset/DataPacket.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/PacketXml.h"
 #include "platform/db/Win1252.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -60,7 +62,7 @@ bool validNameChar(QChar c, bool first)
     return !first && (c.isDigit() || c == u'-' || c == u'.');
 }
 
-// The ROW attribute that carries a field: its name with what XML does not allow in names as '_'.
+// A field's name with what XML does not allow in names as '_'.
 QString attributeName(const QString& fieldName)
 {
     QString name = fieldName;
@@ -69,6 +71,25 @@ QString attributeName(const QString& fieldName)
             name[i] = u'_';
     }
     return name;
+}
+
+// The ROW attribute that carries each field. Names that become the same attribute ("A B" and
+// "A_B") get a suffix "_2", "_3"…, and none is RowState, the attribute of the row's own state.
+QStringList attributeNames(const QVector<FieldDef>& fields)
+{
+    QStringList names;
+    QSet<QString> taken{QStringLiteral("RowState")};
+    QHash<QString, int> lastSuffix;  // per clashing name, so that many clashes stay linear
+    for (const FieldDef& def : fields) {
+        const QString base = attributeName(def.name);
+        QString name = base;
+        int& suffix = lastSuffix[base];
+        while (taken.contains(name))
+            name = base + u'_' + QString::number(suffix = std::max(suffix, 1) + 1);
+        taken.insert(name);
+        names << name;
+    }
+    return names;
 }
 
 void appendEscaped(QString& out, const QString& text)
@@ -167,9 +188,12 @@ void writeRow(QString& out, const QVector<FieldDef>& fields, const QStringList& 
     out += u"/>";
 }
 
-// The slots a packet with pending changes holds, in the order a reload replays them: rows that
-// existed before the changes (unchanged ones, originals of modified ones, deleted ones), then the
-// new versions of modified rows, then inserted rows.
+// The slots a packet with pending changes holds. A reload puts each current row where its first
+// version stands, so the slots are: rows that existed before the changes (unchanged ones,
+// originals of modified ones, deleted ones) in table order, then the new versions of modified
+// rows, then inserted rows. An inserted row with an unchanged or modified row after it in the
+// table (it was added while changes were not logged) takes its slot among the first ones, so
+// that the order survives.
 struct SlotPlan {
     struct Slot {
         const QVector<QVariant>* values;
@@ -186,9 +210,21 @@ struct SlotPlan {
     void log(int row, int replaced, int action) { triples << row << replaced << action; }
 };
 
+// Past the last unchanged or modified row only inserted and deleted rows follow.
+size_t endOfBaseRows(const std::vector<LoggedRow>& rows)
+{
+    size_t end = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].change == RowChange::None || rows[i].change == RowChange::Modified)
+            end = i + 1;
+    }
+    return end;
+}
+
 SlotPlan planSlots(const std::vector<LoggedRow>& rows)
 {
     SlotPlan plan;
+    const size_t baseEnd = endOfBaseRows(rows);
     std::vector<int> originalSlot(rows.size(), 0);
     std::vector<int> deletedSlots;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -196,16 +232,19 @@ SlotPlan planSlots(const std::vector<LoggedRow>& rows)
         case RowChange::None: plan.add(rows[i].values, 0); break;
         case RowChange::Modified: originalSlot[i] = plan.add(rows[i].original, kOriginal); break;
         case RowChange::Deleted: deletedSlots.push_back(plan.add(rows[i].original, kDeleted)); break;
-        case RowChange::Inserted: break;
+        case RowChange::Inserted:
+            if (i < baseEnd)
+                plan.log(plan.add(rows[i].values, kInserted), 0, kInserted);
+            break;
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].change == RowChange::Modified)
             plan.log(plan.add(rows[i].values, kModified), originalSlot[i], kModified);
     }
-    for (const LoggedRow& row : rows) {
-        if (row.change == RowChange::Inserted)
-            plan.log(plan.add(row.values, kInserted), 0, kInserted);
+    for (size_t i = baseEnd; i < rows.size(); ++i) {
+        if (rows[i].change == RowChange::Inserted)
+            plan.log(plan.add(rows[i].values, kInserted), 0, kInserted);
     }
     for (int slot : deletedSlots)
         plan.log(slot, 0, kDeleted);
@@ -257,51 +296,6 @@ QString decodePacket(const QByteArray& bytes)
     return db::fromWin1252(bytes);
 }
 
-int referenceValue(const QString& digits)
-{
-    bool ok = false;
-    const int value = digits.startsWith(u'x') || digits.startsWith(u'X') ? digits.mid(1).toInt(&ok, 16)
-                                                                          : digits.toInt(&ok, 10);
-    return ok ? value : -1;
-}
-
-// Writers split characters beyond U+FFFF into one reference per UTF-16 unit, which XML forbids;
-// joined again they form the one reference of the character.
-QString joinSurrogateReferences(const QString& text)
-{
-    if (!text.contains(QLatin1String("&#")))
-        return text;
-    static const QRegularExpression pair(QStringLiteral("&#(x?[0-9A-Fa-f]+);&#(x?[0-9A-Fa-f]+);"));
-    QString out;
-    qsizetype last = 0;
-    for (auto it = pair.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int high = referenceValue(m.captured(1));
-        const int low = referenceValue(m.captured(2));
-        if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF)
-            continue;
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += QStringLiteral("&#%1;").arg(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    return out;
-}
-
-// Takes off the prolog (the text is decoded already, its declared encoding no longer applies)
-// and the stray end tag an old writer put after an empty-element PARAMS.
-QString prepareForParser(QString text)
-{
-    if (text.startsWith(QLatin1String("<?xml"))) {
-        const qsizetype end = text.indexOf(QLatin1String("?>"));
-        if (end >= 0)
-            text.remove(0, end + 2);
-    }
-    static const QRegularExpression strayParamsEnd(QStringLiteral("(<PARAMS\\b[^>]*/>)\\s*</PARAMS>"));
-    text.replace(strayParamsEnd, QStringLiteral("\\1"));
-    return joinSurrogateReferences(text);
-}
-
 // ---- reading: fields and values ----
 
 struct PacketField {
@@ -311,26 +305,33 @@ struct PacketField {
     bool keptIfOmitted = false;  // blob or memo: omitted in a modified version means unchanged
 };
 
-QStringView attribute(const QXmlStreamAttributes& attrs, QLatin1String name)
+// Of a text field, in characters; WIDTH counts bytes for wide strings. A missing or zero width
+// leaves the text unlimited in practice. Blobs carry a legacy size there that means nothing.
+int textWidth(const PacketXml& xml, const QString& fieldName, bool wide)
 {
-    for (const QXmlStreamAttribute& a : attrs) {
-        if (a.name().compare(name, Qt::CaseInsensitive) == 0)
-            return a.value();
-    }
-    return {};
+    const QStringView text = xml.attribute(QLatin1String("WIDTH")).trimmed();
+    bool ok = text.isEmpty();
+    const int width = ok ? 0 : text.toInt(&ok);
+    if (!ok || width < 0)
+        xml.fail(QStringLiteral("a largura (WIDTH) '%1' do campo %2 não é um número inteiro de 0 a %3")
+                     .arg(text.toString(), fieldName, QString::number(std::numeric_limits<int>::max())));
+    if (width == 0)
+        return std::numeric_limits<int>::max();
+    return wide ? std::max(1, width / 2) : width;
 }
 
-PacketField readField(const QXmlStreamAttributes& attrs)
+PacketField readField(const PacketXml& xml)
 {
     PacketField f;
-    f.attribute = attribute(attrs, QLatin1String("attrname")).toString();
-    const QStringView fieldName = attribute(attrs, QLatin1String("fieldname"));
+    f.attribute = xml.attribute(QLatin1String("attrname")).toString();
+    const QStringView fieldName = xml.attribute(QLatin1String("fieldname"));
     f.def.name = fieldName.isEmpty() ? f.attribute : fieldName.toString();
     if (f.attribute.isEmpty())
-        throw invalid(QStringLiteral("campo sem nome (atributo attrname)"));
-    const QString type = attribute(attrs, QLatin1String("fieldtype")).toString().toLower();
-    const QString subtype = attribute(attrs, QLatin1String("SUBTYPE")).toString().toLower();
-    const int width = attribute(attrs, QLatin1String("WIDTH")).toInt();
+        xml.fail(QStringLiteral("campo sem nome (atributo attrname)"));
+    if (f.attribute == u"RowState")
+        xml.fail(QStringLiteral("o campo %1 usa o atributo RowState, que guarda o estado da linha").arg(f.def.name));
+    const QString type = xml.attribute(QLatin1String("fieldtype")).toString().toLower();
+    const QString subtype = xml.attribute(QLatin1String("SUBTYPE")).toString().toLower();
     static const QHash<QString, FieldType> simple = {
         {QStringLiteral("i1"), FieldType::Integer},        {QStringLiteral("i2"), FieldType::Integer},
         {QStringLiteral("i4"), FieldType::Integer},        {QStringLiteral("ui1"), FieldType::Integer},
@@ -347,15 +348,14 @@ PacketField readField(const QXmlStreamAttributes& attrs)
     } else if (type == u"string" || type == u"string.uni") {
         f.def.type = FieldType::String;
         f.ansiText = type == u"string";
-        // WIDTH counts bytes for wide strings; a missing width leaves the text unlimited in practice.
-        f.def.size = width > 0 ? (f.ansiText ? width : std::max(1, width / 2)) : std::numeric_limits<int>::max();
+        f.def.size = textWidth(xml, f.def.name, !f.ansiText);
     } else if (type == u"bin.hex") {
         const bool text = subtype == u"text" || subtype == u"widetext";
         f.def.type = text ? FieldType::Memo : FieldType::Blob;
         f.ansiText = subtype == u"text";
         f.keptIfOmitted = true;
     } else {
-        throw invalid(QStringLiteral("o tipo '%1' do campo %2 não é suportado").arg(type, f.def.name));
+        xml.fail(QStringLiteral("o tipo '%1' do campo %2 não é suportado").arg(type, f.def.name));
     }
     return f;
 }
@@ -457,7 +457,8 @@ std::optional<QVariant> parseValue(const PacketField& f, QStringView text)
         double d = trimmed.toDouble(&ok);
         if (!ok && trimmed.contains(u',') && !trimmed.contains(u'.'))
             d = trimmed.toString().replace(u',', u'.').toDouble(&ok);
-        return ok ? std::optional<QVariant>(d) : std::nullopt;
+        // "nan" and "inf" read as numbers but compare with nothing, so no order or search holds.
+        return ok && std::isfinite(d) ? std::optional<QVariant>(d) : std::nullopt;
     }
     case FieldType::Boolean: return QVariant(trimmed.front() == u'T' || trimmed.front() == u't');
     case FieldType::Date: {
@@ -487,28 +488,22 @@ struct Slot {
 
 // ---- reading: the document ----
 
+// Rows × fields a packet may hold: each value costs some forty bytes, several times over while
+// the table is built, and a short empty row in the file would otherwise cost a whole row of them.
+constexpr qint64 kMaxValues = 2'000'000;
+
 class PacketReader {
 public:
-    explicit PacketReader(const QString& text) : xml_(text) {}
+    explicit PacketReader(QStringView text) : xml_(text) {}
 
     DataPacket read()
     {
-        if (!xml_.readNextStartElement() || xml_.name() != u"DATAPACKET")
-            fail(QStringLiteral("o elemento raiz não é DATAPACKET"));
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() == u"METADATA")
-                readMetadata();
-            else if (xml_.name() == u"ROWDATA")
-                readRows();
-            else
-                xml_.skipCurrentElement();
-        }
-        while (!xml_.atEnd())
-            xml_.readNext();
-        if (xml_.hasError())
-            fail(xml_.errorString());
-        if (!sawFields_)
-            fail(QStringLiteral("faltam as definições de campos (METADATA/FIELDS)"));
+        if (!xml_.nextChild())
+            xml_.fail(QStringLiteral("o texto não tem nenhum elemento"));
+        if (xml_.name() != u"DATAPACKET")
+            xml_.fail(QStringLiteral("o elemento raiz não é DATAPACKET"));
+        readSections();
+        xml_.expectEnd();
         DataPacket packet;
         for (const PacketField& f : fields_)
             packet.fields.push_back(f.def);
@@ -517,96 +512,136 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString& what) const
+    // METADATA, then ROWDATA (which may be missing), each once: a row is read against the fields
+    // known when it is met, so rows before the fields or a second set of fields cannot be read.
+    void readSections()
     {
-        if (xml_.hasError() || xml_.lineNumber() > 0)
-            throw invalid(QStringLiteral("%1 (linha %2, coluna %3)")
-                              .arg(what, QString::number(xml_.lineNumber()), QString::number(xml_.columnNumber())));
-        throw invalid(what);
-    }
-
-    void checkXml()
-    {
-        if (xml_.hasError())
-            fail(xml_.errorString());
+        bool sawRows = false;
+        while (xml_.nextChild()) {
+            if (xml_.name() == u"METADATA") {
+                if (sawFields_)
+                    xml_.fail(QStringLiteral("METADATA aparece mais de uma vez"));
+                readMetadata();
+            } else if (xml_.name() == u"ROWDATA") {
+                if (!sawFields_)
+                    xml_.fail(QStringLiteral("ROWDATA aparece antes das definições de campos (METADATA/FIELDS)"));
+                if (sawRows)
+                    xml_.fail(QStringLiteral("ROWDATA aparece mais de uma vez"));
+                sawRows = true;
+                readRows();
+            } else {
+                xml_.skipElement();
+            }
+        }
+        if (!sawFields_)
+            throw invalid(QStringLiteral("faltam as definições de campos (METADATA/FIELDS)"));
     }
 
     void readMetadata()
     {
-        while (xml_.readNextStartElement()) {
+        bool sawParams = false;
+        while (xml_.nextChild()) {
             if (xml_.name() == u"FIELDS") {
+                if (sawFields_)
+                    xml_.fail(QStringLiteral("FIELDS aparece mais de uma vez"));
                 readFields();
             } else if (xml_.name() == u"PARAMS") {
-                changeLog_ = attribute(xml_.attributes(), QLatin1String("CHANGE_LOG")).toString();
-                xml_.skipCurrentElement();
+                if (sawParams)
+                    xml_.fail(QStringLiteral("PARAMS aparece mais de uma vez"));
+                sawParams = true;
+                changeLog_ = xml_.attribute(QLatin1String("CHANGE_LOG")).toString();
+                xml_.skipElement();
             } else {
-                xml_.skipCurrentElement();
+                xml_.skipElement();
             }
         }
-        checkXml();
+        if (!sawFields_)
+            throw invalid(QStringLiteral("faltam as definições de campos (METADATA/FIELDS)"));
     }
 
     void readFields()
     {
         sawFields_ = true;
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() != u"FIELD") {
-                xml_.skipCurrentElement();
-                continue;
-            }
-            PacketField f = readField(xml_.attributes());
-            const bool repeated = std::any_of(fields_.begin(), fields_.end(), [&f](const PacketField& other) {
-                return other.def.name.compare(f.def.name, Qt::CaseInsensitive) == 0;
-            });
-            if (repeated)
-                fail(QStringLiteral("o campo %1 aparece mais de uma vez").arg(f.def.name));
-            fields_.push_back(std::move(f));
-            xml_.skipCurrentElement();
+        while (xml_.nextChild()) {
+            if (xml_.name() == u"FIELD")
+                addField(readField(xml_));
+            xml_.skipElement();
         }
-        checkXml();
+        if (fields_.isEmpty())
+            xml_.fail(QStringLiteral("FIELDS não define nenhum campo"));
     }
 
+    void addField(PacketField f)
+    {
+        const int index = int(fields_.size());
+        if (!names_.add(f.def.name, index))
+            xml_.fail(QStringLiteral("o campo %1 aparece mais de uma vez").arg(f.def.name));
+        if (fieldByAttribute_.contains(f.attribute))
+            xml_.fail(QStringLiteral("dois campos usam o mesmo atributo %1").arg(f.attribute));
+        fieldByAttribute_.insert(f.attribute, index);
+        fields_.push_back(std::move(f));
+    }
+
+    // Rows are the children whose names start with ROW, as the writer's own reader takes them.
     void readRows()
     {
-        while (xml_.readNextStartElement()) {
+        while (xml_.nextChild()) {
+            if (xml_.name() == u"ROWDATA")
+                xml_.fail(QStringLiteral("ROWDATA dentro de ROWDATA"));
             if (xml_.name().startsWith(u"ROW"))
-                slots_.push_back(readRow(xml_.attributes()));
-            xml_.skipCurrentElement();
+                slots_.push_back(readRow());
+            xml_.skipElement();
         }
-        checkXml();
     }
 
-    Slot readRow(const QXmlStreamAttributes& attrs)
+    Slot readRow()
     {
+        if (qint64(slots_.size() + 1) * fields_.size() > kMaxValues)
+            xml_.fail(QStringLiteral("o pacote passa de %1 valores (linhas vezes campos)").arg(kMaxValues));
         Slot slot;
         slot.values.resize(fields_.size());
         slot.present.resize(fields_.size());
-        for (qsizetype i = 0; i < fields_.size(); ++i) {
-            if (!attrs.hasAttribute(fields_[i].attribute))
+        for (const XmlAttribute& a : xml_.attributes()) {
+            if (a.name == u"RowState") {
+                slot.rowState = rowState(a.value);
                 continue;
-            const QStringView text = attrs.value(fields_[i].attribute);
-            const std::optional<QVariant> value = parseValue(fields_[i], text);
+            }
+            const auto at = fieldByAttribute_.constFind(a.name);
+            if (at == fieldByAttribute_.constEnd())
+                continue;
+            const PacketField& f = fields_[at.value()];
+            if (slot.present[at.value()])
+                xml_.fail(QStringLiteral("o atributo %1 aparece duas vezes na mesma linha").arg(a.name));
+            const std::optional<QVariant> value = parseValue(f, a.value);
             if (!value)
-                fail(QStringLiteral("o valor '%1' não é válido para o campo %2 (%3)")
-                         .arg(text.toString(), fields_[i].def.name, fieldTypeName(fields_[i].def.type)));
-            slot.values[i] = *value;
-            slot.present[i] = true;
+                xml_.fail(QStringLiteral("o valor '%1' não é válido para o campo %2 (%3)")
+                              .arg(a.value, f.def.name, fieldTypeName(f.def.type)));
+            slot.values[at.value()] = *value;
+            slot.present[at.value()] = true;
         }
-        const QStringView state = attrs.value(QLatin1String("RowState"));
-        bool ok = true;
-        slot.rowState = state.isEmpty() ? 0 : state.toInt(&ok);
-        if (!ok)
-            fail(QStringLiteral("RowState '%1' não é um número").arg(state.toString()));
         return slot;
     }
 
+    int rowState(const QString& text) const
+    {
+        bool ok = false;
+        const int state = text.toInt(&ok);
+        if (!ok)
+            xml_.fail(QStringLiteral("RowState '%1' não é um número").arg(text));
+        return state;
+    }
+
     struct Entry {
-        int slot;
+        int slot;  // of the row's current version
         QVector<QVariant> values;
         QVector<QVariant> original;
         RowChange change;
+        int firstSlot = slot;  // of its first version: where the row stands in the table
+        bool deleted = false;
     };
 
+    // The current rows in the order of their first versions in the packet, as the rows stand in
+    // the file (a modified row keeps the place of its original), then the deleted ones.
     std::vector<LoggedRow> replay() const
     {
         std::vector<Entry> entries;
@@ -614,10 +649,17 @@ private:
         if (changeLog_.trimmed().isEmpty())
             collectWithoutLog(entries, deleted);
         else
-            replayLog(parseChangeLog(), entries, deleted);
+            ChangeLogReplay(*this, entries, deleted).run(parseChangeLog());
+        std::vector<Entry*> byFirstSlot(slots_.size() + 1, nullptr);
+        for (Entry& e : entries) {
+            if (!e.deleted)
+                byFirstSlot[size_t(e.firstSlot)] = &e;
+        }
         std::vector<LoggedRow> rows;
-        for (Entry& e : entries)
-            rows.push_back({std::move(e.values), std::move(e.original), e.change});
+        for (Entry* e : byFirstSlot) {
+            if (e)
+                rows.push_back({std::move(e->values), std::move(e->original), e->change});
+        }
         for (LoggedRow& d : deleted)
             rows.push_back(std::move(d));
         return rows;
@@ -661,68 +703,105 @@ private:
         return slots_[size_t(n) - 1];
     }
 
-    static Entry& entryAt(std::vector<Entry>& entries, int slot)
-    {
-        for (Entry& e : entries) {
-            if (e.slot == slot)
-                return e;
-        }
-        throw invalid(QStringLiteral("CHANGE_LOG altera a linha %1, que não é uma linha atual").arg(slot));
-    }
-
     // Rows no action created are where the table stood before the log; the actions, in order,
-    // append inserted rows, put modified versions in place of the rows they supersede and remove
-    // deleted ones.
-    void replayLog(const QList<int>& log, std::vector<Entry>& entries, std::vector<LoggedRow>& deleted) const
-    {
-        std::vector<bool> created(slots_.size() + 1);
-        for (qsizetype t = 0; t < log.size(); t += 3) {
-            if (log[t + 2] == kInserted || log[t + 2] == kModified) {
-                slotAt(log[t]);
+    // add inserted rows, put modified versions in place of the rows they supersede and remove
+    // deleted ones. Each row's current entry is found through its slot number, in one step.
+    class ChangeLogReplay {
+    public:
+        ChangeLogReplay(const PacketReader& reader, std::vector<Entry>& entries, std::vector<LoggedRow>& deleted)
+            : reader_(reader), entries_(entries), deleted_(deleted), entryOfSlot_(reader.slots_.size() + 1, -1)
+        {
+        }
+
+        void run(const QList<int>& log)
+        {
+            const std::vector<bool> created = createdSlots(log);
+            for (size_t i = 0; i < reader_.slots_.size(); ++i) {
+                if (!created[i + 1] && !(reader_.slots_[i].rowState & kUnused))
+                    add({int(i) + 1, reader_.slots_[i].values, reader_.slots_[i].values, RowChange::None});
+            }
+            for (qsizetype t = 0; t < log.size(); t += 3)
+                apply(log[t], log[t + 1], log[t + 2]);
+            for (Entry& e : entries_) {
+                if (e.change != RowChange::Modified)
+                    e.original.clear();
+            }
+        }
+
+    private:
+        // The slots that inserts and modifications bring in; each can be brought in only once.
+        std::vector<bool> createdSlots(const QList<int>& log) const
+        {
+            std::vector<bool> created(reader_.slots_.size() + 1);
+            for (qsizetype t = 0; t < log.size(); t += 3) {
+                if (log[t + 2] != kInserted && log[t + 2] != kModified)
+                    continue;
+                reader_.slotAt(log[t]);
+                if (created[size_t(log[t])])
+                    throw invalid(QStringLiteral("CHANGE_LOG traz a linha %1 mais de uma vez").arg(log[t]));
                 created[size_t(log[t])] = true;
             }
+            return created;
         }
-        for (size_t i = 0; i < slots_.size(); ++i) {
-            if (!created[i + 1] && !(slots_[i].rowState & kUnused))
-                entries.push_back({int(i) + 1, slots_[i].values, slots_[i].values, RowChange::None});
-        }
-        for (qsizetype t = 0; t < log.size(); t += 3) {
-            const int row = log[t];
-            switch (log[t + 2]) {
-            case kInserted: entries.push_back({row, slotAt(row).values, {}, RowChange::Inserted}); break;
-            case kModified: replaceVersion(entryAt(entries, log[t + 1]), row); break;
-            case kDeleted: {
-                Entry& e = entryAt(entries, row);
-                if (e.change != RowChange::Inserted)
-                    deleted.push_back({e.original, e.original, RowChange::Deleted});
-                entries.erase(entries.begin() + (&e - entries.data()));
-                break;
-            }
+
+        void apply(int row, int replaced, int action)
+        {
+            switch (action) {
+            case kInserted: add({row, reader_.slotAt(row).values, {}, RowChange::Inserted}); break;
+            case kModified: replaceVersion(current(replaced), row); break;
+            case kDeleted: remove(current(row)); break;
             case kDetailUpdates: break;
-            default:
-                throw invalid(QStringLiteral("CHANGE_LOG com ação desconhecida %1").arg(log[t + 2]));
+            default: throw invalid(QStringLiteral("CHANGE_LOG com ação desconhecida %1").arg(action));
             }
         }
-        for (Entry& e : entries) {
-            if (e.change != RowChange::Modified)
-                e.original.clear();
-        }
-    }
 
-    void replaceVersion(Entry& entry, int row) const
-    {
-        const Slot& version = slotAt(row);
-        for (qsizetype i = 0; i < fields_.size(); ++i) {
-            if (version.present[i] || !fields_[i].keptIfOmitted)
-                entry.values[i] = version.values[i];
+        void add(Entry entry)
+        {
+            entryOfSlot_[size_t(entry.slot)] = qsizetype(entries_.size());
+            entries_.push_back(std::move(entry));
         }
-        entry.slot = row;
-        if (entry.change == RowChange::None)
-            entry.change = RowChange::Modified;
-    }
 
-    QXmlStreamReader xml_;
+        Entry& current(int slot)
+        {
+            reader_.slotAt(slot);
+            const qsizetype at = entryOfSlot_[size_t(slot)];
+            if (at < 0)
+                throw invalid(QStringLiteral("CHANGE_LOG altera a linha %1, que não é uma linha atual").arg(slot));
+            return entries_[size_t(at)];
+        }
+
+        void replaceVersion(Entry& entry, int row)
+        {
+            const Slot& version = reader_.slotAt(row);
+            for (qsizetype i = 0; i < reader_.fields_.size(); ++i) {
+                if (version.present[i] || !reader_.fields_[i].keptIfOmitted)
+                    entry.values[i] = version.values[i];
+            }
+            entryOfSlot_[size_t(row)] = entryOfSlot_[size_t(entry.slot)];
+            entryOfSlot_[size_t(entry.slot)] = -1;
+            entry.slot = row;
+            if (entry.change == RowChange::None)
+                entry.change = RowChange::Modified;
+        }
+
+        void remove(Entry& entry)
+        {
+            if (entry.change != RowChange::Inserted)
+                deleted_.push_back({entry.original, entry.original, RowChange::Deleted});
+            entryOfSlot_[size_t(entry.slot)] = -1;
+            entry.deleted = true;
+        }
+
+        const PacketReader& reader_;
+        std::vector<Entry>& entries_;
+        std::vector<LoggedRow>& deleted_;
+        std::vector<qsizetype> entryOfSlot_;  // slot number -> its current entry, -1 for none
+    };
+
+    PacketXml xml_;
     QVector<PacketField> fields_;
+    FieldNames names_;
+    QHash<QString, int> fieldByAttribute_;
     bool sawFields_ = false;
     QString changeLog_;
     std::vector<Slot> slots_;
@@ -734,9 +813,7 @@ QByteArray writeDataPacket(const DataPacket& packet)
 {
     QString out = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA>");
-    QStringList attributes;
-    for (const FieldDef& def : packet.fields)
-        attributes << attributeName(def.name);
+    const QStringList attributes = attributeNames(packet.fields);
     writeFields(out, packet.fields, attributes);
     const SlotPlan plan = planSlots(packet.rows);
     if (plan.triples.isEmpty())
@@ -754,7 +831,8 @@ DataPacket readDataPacket(const QByteArray& bytes)
 {
     if (bytes.trimmed().isEmpty())
         throw invalid(QStringLiteral("o conteúdo está vazio"));
-    return PacketReader(prepareForParser(decodePacket(bytes))).read();
+    const QString text = decodePacket(bytes);
+    return PacketReader(text).read();
 }
 
 }  // namespace qarn::dataset

@@ -11,6 +11,26 @@ int findField(const QVector<FieldDef>& defs, QStringView name)
     return -1;
 }
 
+FieldNames::FieldNames(const QVector<FieldDef>& defs)
+{
+    for (int i = 0; i < defs.size(); ++i)
+        add(defs[i].name, i);
+}
+
+bool FieldNames::add(const QString& name, int index)
+{
+    QString folded = name.toCaseFolded();
+    if (byFoldedName_.contains(folded))
+        return false;
+    byFoldedName_.insert(std::move(folded), index);
+    return true;
+}
+
+int FieldNames::indexOf(const QString& name) const
+{
+    return byFoldedName_.value(name.toCaseFolded(), -1);
+}
+
 QString fieldTypeName(FieldType type)
 {
     switch (type) {

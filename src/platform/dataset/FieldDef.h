@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -18,6 +19,22 @@ struct FieldDef {
 
 // Position of the field named `name` (compared without regard to case), or -1.
 int findField(const QVector<FieldDef>& defs, QStringView name);
+
+// Positions of fields by name compared without regard to case, each name looked up in one step:
+// for work over many fields, where findField on each would grow with the square of their number.
+class FieldNames {
+public:
+    FieldNames() = default;
+    explicit FieldNames(const QVector<FieldDef>& defs);
+
+    // False, keeping the first position, when the name is there already.
+    bool add(const QString& name, int index);
+    // The position of the name, or -1.
+    int indexOf(const QString& name) const;
+
+private:
+    QHash<QString, int> byFoldedName_;
+};
 
 // Portuguese name of a field type, for messages.
 QString fieldTypeName(FieldType type);

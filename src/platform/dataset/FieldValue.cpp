@@ -182,6 +182,15 @@ int threeWay(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// NaN (which only code can store: packets refuse it) sorts after every number and equals
+// itself, so that the order stays a strict weak order for the sort and the binary searches.
+int threeWayDouble(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return int(std::isnan(a)) - int(std::isnan(b));
+    return threeWay(a, b);
+}
+
 // Maps UTF-16 units so that their order is the order of the code points they encode: surrogates
 // (which encode code points above U+FFFF) move above U+E000..U+FFFF.
 char32_t codePointOrder(char16_t unit)
@@ -233,7 +242,7 @@ int compareValues(const QVariant& a, const QVariant& b)
         return threeWay(a.typeId(), b.typeId());
     switch (a.typeId()) {
     case QMetaType::Int: return threeWay(stored<int>(a), stored<int>(b));
-    case QMetaType::Double: return threeWay(stored<double>(a), stored<double>(b));
+    case QMetaType::Double: return threeWayDouble(stored<double>(a), stored<double>(b));
     case QMetaType::QString: return compareCodePoints(stored<QString>(a), stored<QString>(b));
     case QMetaType::Bool: return threeWay(stored<bool>(a), stored<bool>(b));
     case QMetaType::QDate: return threeWay(stored<QDate>(a), stored<QDate>(b));
@@ -251,7 +260,9 @@ size_t hashValue(const QVariant& v, size_t seed)
     case QMetaType::Int: return hashCombine(seed, qHash(stored<int>(v)));
     case QMetaType::Double: {
         const double d = stored<double>(v);
-        return hashCombine(seed, qHash(d == 0.0 ? 0.0 : d));  // 0.0 and -0.0 are equal
+        // 0.0 and -0.0 are equal, and so are all NaNs whatever their bits.
+        const double canonical = std::isnan(d) ? std::numeric_limits<double>::quiet_NaN() : (d == 0.0 ? 0.0 : d);
+        return hashCombine(seed, qHash(canonical));
     }
     case QMetaType::QString: return hashCombine(seed, qHash(stored<QString>(v)));
     case QMetaType::Bool: return hashCombine(seed, qHash(stored<bool>(v)));

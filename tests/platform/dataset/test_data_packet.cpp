@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace qarn::dataset;
 
@@ -443,4 +444,188 @@ TEST_F(DataPacketSamples, Utf8PacketsKeepTheirTextAndFieldNames)
     EXPECT_EQ(indented.value(QStringLiteral("end")).toDateTime(), QDateTime(QDate(2011, 11, 4), QTime(22, 0)));
     EXPECT_TRUE(indented.isNull(QStringLiteral("addition")));
     expectRoundTrip(indented);
+}
+
+// ---- packets that broke the reader: rows read against fields not yet known, repeated sections,
+// unbounded nesting, quadratic checks, references past the rows ----
+
+namespace {
+
+QByteArray fixtureFile(const char* name)
+{
+    QFile f(QStringLiteral(QARN_SOURCE_DIR "/tests/platform/dataset/fixtures/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// `count` string fields F0, F1, … as a packet's FIELDS element.
+QByteArray manyFields(int count)
+{
+    QByteArray fields = "<FIELDS>";
+    for (int i = 0; i < count; ++i)
+        fields += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"string\" WIDTH=\"9\"/>";
+    return fields + "</FIELDS>";
+}
+
+QByteArray packetOf(const QByteArray& fields, const QByteArray& rows)
+{
+    return kPlainProlog + "<DATAPACKET Version=\"2.0\"><METADATA>" + fields + "<PARAMS/></METADATA><ROWDATA>" + rows +
+           "</ROWDATA></DATAPACKET>";
+}
+
+// A table that already holds a row, with fields of its own or taking the packet's.
+std::unique_ptr<ClientDataSet> tableWithARow(bool ownFields)
+{
+    auto cds = std::make_unique<ClientDataSet>();
+    defineIdNome(*cds);
+    cds->createDataSet();
+    addRow(*cds, {7, QStringLiteral("Gil")});
+    if (!ownFields)
+        cds->loadFromXml(cds->saveToXml());  // fields taken from a packet, as a table without any does
+    return cds;
+}
+
+void expectRefused(const QByteArray& packet, const QString& cause, const std::string& what)
+{
+    for (const bool ownFields : {true, false}) {
+        const std::unique_ptr<ClientDataSet> cds = tableWithARow(ownFields);
+        const QVector<Row> before = currentRows(*cds);
+        try {
+            cds->loadFromXml(packet);
+            ADD_FAILURE() << what << ": loaded";
+        } catch (const DataSetError& e) {
+            EXPECT_TRUE(e.message().startsWith(u8("Pacote de dados inválido: ")))
+                << what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(cause)) << what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(currentRows(*cds), before) << what;
+    }
+}
+
+}  // namespace
+
+TEST(DataPacket, MalformedPacketsAreRefusedSayingWhy)
+{
+    struct Case {
+        const char* fixture;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"rowdata_antes_de_metadata.xml",
+         "ROWDATA aparece antes das definições de campos (METADATA/FIELDS) (linha 1, coluna 67)"},
+        {"metadata_duas_vezes.xml", "METADATA aparece mais de uma vez"},
+        {"rowdata_duas_vezes.xml", "ROWDATA aparece mais de uma vez"},
+        {"rowdata_aninhado.xml", "ROWDATA dentro de ROWDATA"},
+        {"fields_duas_vezes.xml", "FIELDS aparece mais de uma vez"},
+        {"params_duas_vezes.xml", "PARAMS aparece mais de uma vez"},
+        {"fields_vazio.xml", "FIELDS não define nenhum campo"},
+        {"atributo_repetido_na_linha.xml", "o atributo ID aparece duas vezes na mesma linha"},
+        {"dois_campos_no_mesmo_atributo.xml", "dois campos usam o mesmo atributo ID"},
+        {"campo_no_atributo_rowstate.xml", "o campo Estado usa o atributo RowState"},
+        {"largura_que_nao_e_numero.xml", "a largura (WIDTH) 'sessenta' do campo NOME"},
+        {"doctype_com_entidades.xml", "<!DOCTYPE> não são aceitas"},
+        {"log_traz_a_linha_duas_vezes.xml", "CHANGE_LOG traz a linha 1 mais de uma vez"},
+        {"log_altera_linha_excluida.xml", "CHANGE_LOG altera a linha 1, que não é uma linha atual"},
+        {"referencia_a_meio_caractere.xml", "metade de um caractere"},
+        {"numero_nao_finito.xml", "o valor 'nan' não é válido para o campo VALOR"},
+        {"elemento_depois_da_raiz.xml", "há outro elemento depois do elemento raiz"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray packet = fixtureFile(c.fixture);
+        ASSERT_FALSE(packet.isEmpty()) << c.fixture;
+        expectRefused(packet, u8(c.cause), c.fixture);
+    }
+}
+
+TEST(DataPacket, LimitsOnNestingAndSizeAreReachedWithoutExhaustingStackOrMemory)
+{
+    const QByteArray fields = "<FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/></FIELDS>";
+    const auto nestedInARow = [&](int depth) {
+        return packetOf(fields, "<ROW ID=\"1\">" + QByteArray("<X>").repeated(depth) +
+                                    QByteArray("</X>").repeated(depth) + "</ROW>");
+    };
+    // DATAPACKET, ROWDATA and ROW are three levels: 29 more fit in the 32 allowed.
+    ClientDataSet deepest;
+    deepest.loadFromXml(nestedInARow(29));
+    EXPECT_EQ(deepest.recordCount(), 1);
+    expectRefused(nestedInARow(30), u8("os elementos se aninham em mais de 32 níveis"), "one level too deep");
+    expectRefused(nestedInARow(200000), u8("os elementos se aninham em mais de 32 níveis"), "200 000 levels");
+
+    // An empty row costs nothing in the file but a value per field in memory.
+    expectRefused(packetOf(manyFields(1000), QByteArray("<ROW/>").repeated(2001)),
+                  u8("o pacote passa de 2000000 valores"), "2 001 empty rows of 1 000 fields");
+}
+
+// The checks of fields and attributes take one step per field: thirty thousand fields read in
+// the time of one pass, and the repeated one is still found.
+TEST(DataPacket, ThirtyThousandFieldsAndAttributesReadInOnePass)
+{
+    const QByteArray fields = manyFields(30000);
+    expectRefused(
+        packetOf(QByteArray(fields).replace("</FIELDS>", "<FIELD attrname=\"f0\" fieldtype=\"i4\"/></FIELDS>"),
+                 QByteArray()),
+        u8("o campo f0 aparece mais de uma vez"), "30 000 fields and a repeated one");
+
+    QByteArray row = "<ROW";
+    for (int i = 0; i < 30000; ++i)
+        row += " F" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "\"";
+    for (int i = 0; i < 100000; ++i)
+        row += " outro" + QByteArray::number(i) + "=\"\"";  // attributes of no field are passed over
+    ClientDataSet cds;
+    cds.loadFromXml(packetOf(fields, row + "/>"));
+    ASSERT_EQ(cds.fieldCount(), 30000);
+    ASSERT_EQ(cds.recordCount(), 1);
+    EXPECT_EQ(cds.asString(QStringLiteral("f29999")), QStringLiteral("v29999"));
+    ClientDataSet again;
+    again.loadFromXml(cds.saveToXml());
+    EXPECT_EQ(currentRows(again), currentRows(cds));
+}
+
+// Found by fuzzing: a save put every inserted row after the unchanged ones, so a reload moved rows
+// marked inserted (or added while changes were not logged) to the end.
+TEST(DataPacket, RowsKeepTheirOrderThroughASaveWhateverTheirChange)
+{
+    ClientDataSet fromFile;
+    fromFile.loadFromXml(fixtureFile("inserida_antes_de_inalterada.xml"));
+    const QVector<Row> fileRows = {
+        {1, QStringLiteral("Ana")}, {2, QStringLiteral("Bruno")}, {3, QStringLiteral("Carla")}};
+    ASSERT_EQ(currentRows(fromFile), fileRows);
+
+    ClientDataSet edited;
+    defineIdNome(edited);
+    edited.createDataSet();
+    addRow(edited, {1, QStringLiteral("Ana")});
+    edited.setLogChanges(false);
+    addRow(edited, {2, QStringLiteral("Bruno")});
+    edited.setLogChanges(true);
+    addRow(edited, {3, QStringLiteral("Carla")});
+
+    for (ClientDataSet* cds : {&fromFile, &edited}) {
+        ClientDataSet again;
+        again.loadFromXml(cds->saveToXml());
+        EXPECT_EQ(currentRows(again), fileRows);
+        ASSERT_EQ(again.changes().size(), 2u);
+        EXPECT_EQ(again.changes()[0].values, fileRows[0]);
+        EXPECT_EQ(again.changes()[1].values, fileRows[2]);
+    }
+}
+
+// Names that become the same XML attribute, or the attribute of the row's state, get attributes
+// of their own when written.
+TEST(DataPacket, FieldNamesThatClashAsAttributesSurviveARoundTrip)
+{
+    ClientDataSet cds;
+    cds.addFieldDef(QStringLiteral("A B"), FieldType::Integer);
+    cds.addFieldDef(QStringLiteral("A_B"), FieldType::Integer);
+    cds.addFieldDef(QStringLiteral("A(B"), FieldType::Integer);
+    cds.addFieldDef(QStringLiteral("RowState"), FieldType::Integer);
+    cds.createDataSet();
+    addRow(cds, {1, 2, 3, 4});
+    ClientDataSet again;
+    again.loadFromXml(cds.saveToXml());
+    EXPECT_EQ(currentRows(again), (QVector<Row>{{1, 2, 3, 4}}));
+    QStringList names;
+    for (const FieldDef& def : again.fieldDefs())
+        names << def.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A B"), QStringLiteral("A_B"), QStringLiteral("A(B"),
+                                  QStringLiteral("RowState")}));
 }
