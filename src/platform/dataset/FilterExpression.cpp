@@ -3,6 +3,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FieldValue.h"
 
+#include <algorithm>
+
 namespace qarn::dataset {
 
 namespace {
@@ -165,43 +167,45 @@ private:
         return int(nodes_.size()) - 1;
     }
 
-    int addBinary(Op op, int left, int right)
+    int addLogical(Op op, std::vector<int> operands)
     {
+        if (operands.size() == 1)
+            return operands.front();
         Node node;
         node.op = op;
-        node.left = left;
-        node.right = right;
+        node.operands = std::move(operands);
         return add(std::move(node));
     }
 
     int parseOr()
     {
-        int left = parseAnd();
+        std::vector<int> operands{parseAnd()};
         while (isKeyword(current(), u"OR")) {
             take();
-            left = addBinary(Op::Or, left, parseAnd());
+            operands.push_back(parseAnd());
         }
-        return left;
+        return addLogical(Op::Or, std::move(operands));
     }
 
     int parseAnd()
     {
-        int left = parseNot();
+        std::vector<int> operands{parseNot()};
         while (isKeyword(current(), u"AND")) {
             take();
-            left = addBinary(Op::And, left, parseNot());
+            operands.push_back(parseNot());
         }
-        return left;
+        return addLogical(Op::And, std::move(operands));
     }
 
     int parseNot()
     {
         if (!isKeyword(current(), u"NOT"))
             return parsePrimary();
+        const Nesting nesting(*this);
         take();
         Node node;
         node.op = Op::Not;
-        node.left = parseNot();
+        node.operands = {parseNot()};
         return add(std::move(node));
     }
 
@@ -209,6 +213,7 @@ private:
     {
         if (current().kind != Token::Open)
             return parseComparison();
+        const Nesting nesting(*this);
         take();
         const int inner = parseOr();
         if (current().kind != Token::Close)
@@ -216,6 +221,23 @@ private:
         take();
         return inner;
     }
+
+    // One level of parentheses or NOT while it is being parsed.
+    class Nesting {
+    public:
+        explicit Nesting(FilterParser& parser) : parser_(parser)
+        {
+            if (++parser_.nesting_ > FilterExpression::kMaxNesting)
+                parser_.fail(QStringLiteral("parênteses e NOT se aninham em mais de %1 níveis")
+                                 .arg(FilterExpression::kMaxNesting));
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        FilterParser& parser_;
+    };
 
     int parseComparison()
     {
@@ -294,6 +316,7 @@ private:
     std::vector<Token> tokens_;
     size_t next_ = 0;
     std::vector<Node> nodes_;
+    int nesting_ = 0;
 };
 
 FilterExpression FilterExpression::compile(const QString& text, const QVector<FieldDef>& fields)
@@ -310,9 +333,11 @@ bool FilterExpression::evaluate(int index, const QVector<QVariant>& row) const
 {
     const Node& node = nodes_[size_t(index)];
     switch (node.op) {
-    case Op::Or: return evaluate(node.left, row) || evaluate(node.right, row);
-    case Op::And: return evaluate(node.left, row) && evaluate(node.right, row);
-    case Op::Not: return !evaluate(node.left, row);
+    case Op::Or:
+        return std::any_of(node.operands.begin(), node.operands.end(), [&](int o) { return evaluate(o, row); });
+    case Op::And:
+        return std::all_of(node.operands.begin(), node.operands.end(), [&](int o) { return evaluate(o, row); });
+    case Op::Not: return !evaluate(node.operands.front(), row);
     case Op::Equal:
     case Op::NotEqual: {
         const QVariant& value = row[node.field];

@@ -18,8 +18,12 @@ namespace qarn::dataset {
 //         NOT x, x AND y, x OR y, ( x )   (NOT binds tighter than AND, AND tighter than OR)
 // Keywords ignore case; blanks between tokens are free; '' inside quotes is one quote.
 // A comparison with a Null field is false (so NOT of it is true). A blank text keeps every row.
+// Parentheses and NOT nest at most kMaxNesting deep: parsing and evaluation recurse only there
+// (a run of ANDs or ORs is one node), so no expression can exhaust the stack.
 class FilterExpression {
 public:
+    static constexpr int kMaxNesting = 64;
+
     FilterExpression() = default;
 
     // Raises DataSetError naming the expression when it is malformed or names an unknown field.
@@ -35,9 +39,8 @@ private:
     enum class Operand { Number, Text, Prefix };
     struct Node {
         Op op = Op::Equal;
-        int left = -1;   // Or, And, Not
-        int right = -1;  // Or, And
-        int field = -1;  // comparisons
+        std::vector<int> operands;  // Or, And: two or more; Not: one
+        int field = -1;             // comparisons
         Operand operand = Operand::Number;
         double number = 0;
         QString text;  // text, prefix or LIKE pattern

@@ -299,3 +299,41 @@ TEST(FilterExpression, LikeMatchesWholeValuesByCharacter)
             << c.value << " LIKE " << c.pattern;
     }
 }
+
+// Parsing and evaluation recurse only into parentheses and NOT, and those nest at most 64 deep:
+// a filter a hundred thousand levels deep is refused instead of exhausting the stack, while a run
+// of a hundred thousand ANDs or ORs is one node.
+TEST(FilterExpression, NestingIsBoundedAndLongRunsOfAndOrStayFlat)
+{
+    const auto parenthesised = [](int depth) {
+        return QString(depth, u'(') + QStringLiteral("SEQ = 1") + QString(depth, u')');
+    };
+    const auto negated = [](int depth) { return QStringLiteral("NOT ").repeated(depth) + QStringLiteral("SEQ = 1"); };
+    EXPECT_TRUE(matches(parenthesised(64), seqRow(1)));
+    EXPECT_FALSE(matches(negated(63), seqRow(1)));
+    EXPECT_TRUE(matches(QStringLiteral("NOT ").repeated(31) + QStringLiteral("(") + negated(31) + QStringLiteral(")"),
+                        seqRow(1)));
+    for (const QString& expression :
+         {parenthesised(65), negated(65), parenthesised(100000), negated(100000),
+          QStringLiteral("NOT (").repeated(40) + QStringLiteral("SEQ = 1") + QString(40, u')')}) {
+        try {
+            FilterExpression::compile(expression, fields());
+            ADD_FAILURE() << "no error for " << expression.left(40).toStdString();
+        } catch (const DataSetError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("parênteses e NOT se aninham em mais de 64 níveis")))
+                << e.message().left(200).toStdString();
+        }
+    }
+
+    QStringList ands;
+    QStringList ors;
+    for (int i = 0; i < 100000; ++i) {
+        ands << QStringLiteral("SEQ <> %1").arg(i + 2);
+        ors << QStringLiteral("SEQ = %1").arg(i + 2);
+    }
+    EXPECT_TRUE(matches(ands.join(QStringLiteral(" AND ")), seqRow(1)));
+    EXPECT_FALSE(matches(ors.join(QStringLiteral(" OR ")), seqRow(1)));
+    EXPECT_TRUE(matches(ors.join(QStringLiteral(" OR ")), seqRow(100001)));
+    EXPECT_TRUE(matches(QStringLiteral("(") + ors.join(QStringLiteral(" OR ")) + QStringLiteral(") AND NOT SEQ = 5"),
+                        seqRow(99999)));
+}
