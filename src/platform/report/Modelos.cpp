@@ -154,11 +154,46 @@ QJsonObject relatorioEmJson(const Relatorio& r)
 
 // ----- reading ----------------------------------------------------------------------------------
 
-Fonte fonteDeJson(const QJsonObject& o)
+// What a template may hold, so that the engine never lays out a page without room or a band
+// millions of pages long, and nesting (regions, sub-reports) stays shallow.
+struct Faixa {
+    double minimo;
+    double maximo;
+};
+constexpr Faixa kPosicao{-10000, 10000}; // mm, from the band or region
+constexpr Faixa kExtensao{0, 10000};     // mm
+constexpr Faixa kPapel{10, 10000};       // mm
+constexpr Faixa kCorpoFonte{1, 1000};    // points
+constexpr Faixa kEspessura{0, 100};      // mm
+constexpr int kMaxNiveis = 16;
+
+[[noreturn]] void invalido(const QString& motivo)
+{
+    throw ErroModelo(QStringLiteral("Modelo de relatório inválido: %1.").arg(motivo));
+}
+
+// A number of the template within its range; `padrao` where the key is missing or not a number.
+double medida(const QJsonObject& o, const char* chave, double padrao, Faixa faixa, const QString& de)
+{
+    const double v = o.value(QLatin1String(chave)).toDouble(padrao);
+    if (!(v >= faixa.minimo && v <= faixa.maximo))
+        invalido(QStringLiteral("%1 de %2 vale %3, fora do intervalo de %4 a %5")
+                     .arg(QString::fromLatin1(chave), de, QString::number(v), QString::number(faixa.minimo),
+                          QString::number(faixa.maximo)));
+    return v;
+}
+
+void confereNivel(int nivel)
+{
+    if (nivel > kMaxNiveis)
+        invalido(QStringLiteral("regiões e sub-relatórios se aninham em mais de %1 níveis").arg(kMaxNiveis));
+}
+
+Fonte fonteDeJson(const QJsonObject& o, const QString& de)
 {
     Fonte f;
     f.familia = o.value(QStringLiteral("familia")).toString(f.familia);
-    f.tamanho = o.value(QStringLiteral("tamanho")).toDouble(f.tamanho);
+    f.tamanho = medida(o, "tamanho", f.tamanho, kCorpoFonte, de);
     f.negrito = o.value(QStringLiteral("negrito")).toBool();
     f.italico = o.value(QStringLiteral("italico")).toBool();
     return f;
@@ -169,47 +204,49 @@ QString texto(const QJsonObject& o, const char* chave)
     return o.value(QLatin1String(chave)).toString();
 }
 
-void leRelatorio(const QJsonObject& o, Relatorio& r);
+void leRelatorio(const QJsonObject& o, Relatorio& r, int nivel);
 
-void leItem(const QJsonObject& o, QObject* dono)
+void leItem(const QJsonObject& o, QObject* dono, int nivel)
 {
+    confereNivel(nivel);
     auto* i = new ItemRelatorio(valorDe(kTiposItem, texto(o, "tipo"), "tipo de item"), texto(o, "nome"), dono);
-    i->area = QRectF(o.value(QStringLiteral("x")).toDouble(), o.value(QStringLiteral("y")).toDouble(),
-                     o.value(QStringLiteral("largura")).toDouble(), o.value(QStringLiteral("altura")).toDouble());
+    const QString de = QStringLiteral("item \"%1\"").arg(i->objectName());
+    i->area = QRectF(medida(o, "x", 0, kPosicao, de), medida(o, "y", 0, kPosicao, de),
+                     medida(o, "largura", 0, kExtensao, de), medida(o, "altura", 0, kExtensao, de));
     i->setTexto(texto(o, "texto"));
     i->campo = texto(o, "campo");
     i->formato = texto(o, "formato");
     i->abaixoDe = texto(o, "abaixoDe");
     if (o.contains(QStringLiteral("alinhamento")))
         i->alinhamento = valorDe(kAlinhamentos, texto(o, "alinhamento"), "alinhamento");
-    i->fonte = fonteDeJson(o.value(QStringLiteral("fonte")).toObject());
+    i->fonte = fonteDeJson(o.value(QStringLiteral("fonte")).toObject(), de);
     if (o.contains(QStringLiteral("cor")))
         i->cor = QColor(texto(o, "cor"));
     if (o.contains(QStringLiteral("preenchimento")))
         i->preenchimento = QColor(texto(o, "preenchimento"));
-    i->espessura = o.value(QStringLiteral("espessura")).toDouble(i->espessura);
+    i->espessura = medida(o, "espessura", i->espessura, kEspessura, de);
     i->setVisivel(o.value(QStringLiteral("visivel")).toBool(true));
     i->quebraTexto = o.value(QStringLiteral("quebra")).toBool();
     i->imagem = QByteArray::fromBase64(texto(o, "imagem").toLatin1());
     for (const QJsonValue& filho : o.value(QStringLiteral("itens")).toArray())
-        leItem(filho.toObject(), i);
+        leItem(filho.toObject(), i, nivel + 1);
     if (o.contains(QStringLiteral("relatorio"))) {
         auto* sub = new Relatorio(QString(), i);
-        leRelatorio(o.value(QStringLiteral("relatorio")).toObject(), *sub);
+        leRelatorio(o.value(QStringLiteral("relatorio")).toObject(), *sub, nivel + 1);
     }
 }
 
-Banda* leBanda(const QJsonObject& o, QObject* dono)
+Banda* leBanda(const QJsonObject& o, QObject* dono, int nivel)
 {
     auto* b = new Banda(valorDe(kTiposBanda, texto(o, "tipo"), "tipo de banda"), texto(o, "nome"), dono);
-    b->altura = o.value(QStringLiteral("altura")).toDouble(b->altura);
+    b->altura = medida(o, "altura", b->altura, kExtensao, QStringLiteral("banda \"%1\"").arg(b->objectName()));
     b->setVisivel(o.value(QStringLiteral("visivel")).toBool(true));
     for (const QJsonValue& item : o.value(QStringLiteral("itens")).toArray())
-        leItem(item.toObject(), b);
+        leItem(item.toObject(), b, nivel);
     return b;
 }
 
-void leGrupo(const QJsonObject& o, Relatorio& r)
+void leGrupo(const QJsonObject& o, Relatorio& r, int nivel)
 {
     auto* g = new Grupo(texto(o, "nome"), &r);
     g->campo = texto(o, "campo");
@@ -217,31 +254,46 @@ void leGrupo(const QJsonObject& o, Relatorio& r)
     g->manterJunto = o.value(QStringLiteral("manterJunto")).toBool();
     g->reimprimeCabecalho = o.value(QStringLiteral("reimprime")).toBool();
     if (o.contains(QStringLiteral("cabecalho")))
-        g->cabecalho = leBanda(o.value(QStringLiteral("cabecalho")).toObject(), g);
+        g->cabecalho = leBanda(o.value(QStringLiteral("cabecalho")).toObject(), g, nivel);
     if (o.contains(QStringLiteral("rodape")))
-        g->rodape = leBanda(o.value(QStringLiteral("rodape")).toObject(), g);
+        g->rodape = leBanda(o.value(QStringLiteral("rodape")).toObject(), g, nivel);
 }
 
-void leRelatorio(const QJsonObject& o, Relatorio& r)
+// Paper within its range and margins that leave room to print.
+Papel lePapel(const QJsonObject& o)
 {
-    r.setObjectName(texto(o, "nome"));
-    const QJsonObject papel = o.value(QStringLiteral("papel")).toObject();
-    r.papel.tamanho = QSizeF(papel.value(QStringLiteral("largura")).toDouble(r.papel.tamanho.width()),
-                             papel.value(QStringLiteral("altura")).toDouble(r.papel.tamanho.height()));
-    const QJsonArray margens = papel.value(QStringLiteral("margens")).toArray();
+    Papel p;
+    const QString de = QStringLiteral("papel");
+    p.tamanho = QSizeF(medida(o, "largura", p.tamanho.width(), kPapel, de),
+                       medida(o, "altura", p.tamanho.height(), kPapel, de));
+    const QJsonArray margens = o.value(QStringLiteral("margens")).toArray();
     if (margens.size() == 4) {
-        r.papel.margemEsquerda = margens[0].toDouble();
-        r.papel.margemTopo = margens[1].toDouble();
-        r.papel.margemDireita = margens[2].toDouble();
-        r.papel.margemBase = margens[3].toDouble();
+        double* const campos[] = {&p.margemEsquerda, &p.margemTopo, &p.margemDireita, &p.margemBase};
+        for (int m = 0; m < 4; ++m) {
+            *campos[m] = margens[m].toDouble();
+            if (!(*campos[m] >= 0))
+                invalido(QStringLiteral("a margem %1 do papel é negativa").arg(m + 1));
+        }
     }
+    if (p.margemEsquerda + p.margemDireita >= p.tamanho.width() || p.margemTopo + p.margemBase >= p.tamanho.height())
+        invalido(QStringLiteral("as margens não deixam área para imprimir no papel de %1 × %2 mm")
+                     .arg(p.tamanho.width())
+                     .arg(p.tamanho.height()));
+    return p;
+}
+
+void leRelatorio(const QJsonObject& o, Relatorio& r, int nivel)
+{
+    confereNivel(nivel);
+    r.setObjectName(texto(o, "nome"));
+    r.papel = lePapel(o.value(QStringLiteral("papel")).toObject());
     r.pipeline = texto(o, "pipeline");
     if (o.contains(QStringLiteral("semDados")))
         r.textoSemDados = texto(o, "semDados");
     for (const QJsonValue& b : o.value(QStringLiteral("bandas")).toArray())
-        leBanda(b.toObject(), &r);
+        leBanda(b.toObject(), &r, nivel);
     for (const QJsonValue& g : o.value(QStringLiteral("grupos")).toArray())
-        leGrupo(g.toObject(), r);
+        leGrupo(g.toObject(), r, nivel);
 }
 
 const QString kNaoEhModelo = QStringLiteral("O conteúdo lido não é um modelo de relatório");
@@ -273,7 +325,7 @@ std::unique_ptr<Relatorio> relatorioDeJson(const QByteArray& json, QObject* dono
                            "%1 do formato).")
                 .arg(o.value(QStringLiteral("versao")).toInt()));
     auto r = std::make_unique<Relatorio>(QString(), dono);
-    leRelatorio(o, *r);
+    leRelatorio(o, *r, 0);
     return r;
 }
 
