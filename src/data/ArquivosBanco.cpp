@@ -1,5 +1,6 @@
 #include "data/ArquivosBanco.h"
 
+#include "platform/db/Win1252.h"
 #include "platform/files/FileLookup.h"
 #include "platform/text/CaixaDeLetras.h"
 
@@ -12,7 +13,35 @@ namespace {
 
 const QString kConsulta = QStringLiteral("select * from XMLFORFILES where NOMEARQUIVO = ?");
 const QString kPrefixoImportado = QStringLiteral("_IMPORTADO_");
+constexpr int kTamanhoChave = 100;  // XMLFORFILES.NOMEARQUIVO VARCHAR(100)
 
+// The characters of the text the database's character set does not have, each once.
+QString foraDoConjunto(const QString& texto)
+{
+    QString fora;
+    for (const char32_t c : texto.toUcs4()) {
+        const QString caractere = QString::fromUcs4(&c, 1);
+        if (!db::fitsWin1252(caractere) && !fora.contains(caractere))
+            fora += caractere;
+    }
+    return fora;
+}
+
+void confereChave(const QString& chave)
+{
+    if (chave.isEmpty())
+        throw ErroArquivoBanco(QStringLiteral("Não há nome de arquivo para guardar no banco de dados."));
+    if (const QString fora = foraDoConjunto(chave); !fora.isEmpty())
+        throw ErroArquivoBanco(
+            QStringLiteral("O nome do arquivo %1 não pode ser guardado no banco de dados: os caracteres %2 não existem "
+                           "no conjunto de caracteres do banco (WIN1252) e o nome se confundiria com o de outros "
+                           "arquivos.\r\rRenomeie o arquivo usando apenas letras do português.")
+                .arg(chave, fora));
+    if (chave.size() > kTamanhoChave)
+        throw ErroArquivoBanco(QStringLiteral("O nome do arquivo %1 tem %2 caracteres; o banco de dados guarda nomes "
+                                              "de até %3.\r\rRenomeie o arquivo com um nome mais curto.")
+                                   .arg(chave, QString::number(chave.size()), QString::number(kTamanhoChave)));
+}
 
 // The file on disk a path names, its name matched without regard to case; empty when none.
 QString arquivoNoDisco(const QString& caminho)
@@ -37,7 +66,9 @@ void renomeiaImportado(const QString& arquivo, const QString& caminhoDado)
 
 QString chaveArquivo(const QString& caminho)
 {
-    return files::fileNameOf(text::maiusculasAscii(caminho));
+    QString chave = files::fileNameOf(text::maiusculasAscii(caminho));
+    confereChave(chave);
+    return chave;
 }
 
 QString nomeImportado(const QString& caminho)
@@ -62,6 +93,7 @@ bool TArquivosBanco::abre(const QString& chave)
 
 void TArquivosBanco::grava(const QString& chave, const QByteArray& bytes)
 {
+    confereChave(chave);
     if (abre(chave)) {
         cdsXML_DB.edit();
     } else {

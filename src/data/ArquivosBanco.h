@@ -24,6 +24,9 @@ private:
 
 // The key a path is stored under: the file-name part of the path upper-cased (ASCII letters only);
 // both separators count, so "C:\Dados\Assinatura.xml" and "assinatura.XML" give ASSINATURA.XML.
+// A name the database cannot keep as it is raises ErroArquivoBanco: a character outside its
+// character set (Windows-1252) would become '?', and a name past the column's 100 characters would
+// be cut, either way landing on the key of other files.
 QString chaveArquivo(const QString& caminho);
 
 // Where a file goes once stored: its folder, "_IMPORTADO_" and its name as given.
@@ -57,6 +60,7 @@ public:
     // The stored bytes under the key of `nome`; nothing when there is no such file.
     std::optional<QByteArray> conteudo(const QString& nome);
     // Stores the bytes under the key (inserting or replacing the row), in a transaction of its own.
+    // A key chaveArquivo would refuse is refused here too.
     void grava(const QString& chave, const QByteArray& bytes);
 
 private:

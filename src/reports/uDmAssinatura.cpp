@@ -1,6 +1,7 @@
 #include "reports/uDmAssinatura.h"
 
 #include "data/TabelaAssinatura.h"
+#include "platform/ui/Interface.h"
 #include "reports/ItensAssinatura.h"
 
 namespace qarn::reports {
@@ -49,12 +50,27 @@ bool TdmAssinatura::XML_DB_EXISTE(const QString& ARQUIVO)
     return arquivos_.XML_DB_EXISTE(ARQUIVO);
 }
 
+// A stored signature file that cannot be read does not stop the print: the user is told why and
+// the report goes without signatures. The file stays stored as it is, for the signature window to
+// replace.
+bool TdmAssinatura::carregaLinhaDaEntidade()
+{
+    try {
+        data::carregaAssinaturas(CdsAssinatura, arquivos_);
+    } catch (const data::ErroArquivoBanco& e) {
+        ui::atual().mensagem(e.message() + QStringLiteral("\r\rO relatório será impresso sem as assinaturas. Para "
+                                                          "corrigi-las, defina as assinaturas de novo e confirme."),
+                             QStringLiteral("Atenção"), ui::Icone::Aviso);
+        return false;
+    }
+    return data::localizaAssinaturaDaEntidade(CdsAssinatura, dm_.CADCLI->DB());
+}
+
 void TdmAssinatura::VerificaAssinatura(QObject* AOwner)
 {
     if (!AOwner->findChild<QObject*>(QStringLiteral("RegionAssinatura")))
         return;
-    data::carregaAssinaturas(CdsAssinatura, arquivos_);
-    const bool temLinha = data::localizaAssinaturaDaEntidade(CdsAssinatura, dm_.CADCLI->DB());
+    const bool temLinha = carregaLinhaDaEntidade();
     for (const Bloco& b : kBlocos) {
         const QString prefixo = QString::fromLatin1(b.prefixo) + u'_';
         const QString lado = QString::fromLatin1(b.lado);

@@ -27,10 +27,13 @@ public:
     // Fills or hides the signature items (ESQ_/CEN_/DIR_ LINHA, NOME, CPF, CARGO) among the
     // descendants of a report module that has an item named "RegionAssinatura"; others are left
     // untouched. The signatures are those of the entity in use, else of "0 - CONSOLIDADO", else of
-    // the table's first row; without any row every block is hidden.
+    // the table's first row; without any row every block is hidden. A stored signature file that
+    // cannot be read hides every block too, after one message saying why.
     void VerificaAssinatura(QObject* AOwner);
 
 private:
+    bool carregaLinhaDaEntidade();
+
     data::Tdm& dm_;
     data::TArquivosBanco arquivos_;
 };

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 using namespace qarn;
 using data::TArquivosBanco;
@@ -103,6 +105,45 @@ TEST(ChaveArquivo, IsTheUpperCasedFileNameAndTheImportedNameKeepsTheGivenOne)
         EXPECT_EQ(data::chaveArquivo(c.caminho), c.chave) << c.caminho.toStdString();
         EXPECT_EQ(data::nomeImportado(c.caminho), c.importado) << c.caminho.toStdString();
     }
+}
+
+// The database keeps names in Windows-1252 and at most 100 characters: "日本.xml" and "中国.xml"
+// would both become "??.XML", and two long names sharing their first 100 characters one key.
+TEST_F(ArquivosBancoTest, NamesTheDatabaseCannotKeepAsTheyAreAreRefusedNotFolded)
+{
+    arquivos.grava(data::chaveArquivo(QStringLiteral("??.xml")), "interrogações");
+    const QString longo = QStringLiteral("A").repeated(100);
+    arquivos.grava(data::chaveArquivo(longo), "cem letras");
+    struct Caso {
+        QString nome;
+        QString causa;
+    };
+    const Caso casos[] = {
+        {u8("日本.xml"), u8("os caracteres 日本 não existem no conjunto de caracteres do banco (WIN1252)")},
+        {u8("C:\\Dados\\中国.xml"), u8("os caracteres 中国 não existem")},
+        {u8("relatório 😀.xml"), u8("os caracteres 😀 não existem")},
+        {longo + QStringLiteral("B"), u8("tem 101 caracteres; o banco de dados guarda nomes de até 100")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        for (const auto& usa : std::initializer_list<std::function<void()>>{
+                 [&] { data::chaveArquivo(c.nome); },
+                 [&] { arquivos.grava(c.nome, "outro conteúdo"); },
+                 [&] { arquivos.conteudo(c.nome); },
+             }) {
+            try {
+                usa();
+                ADD_FAILURE() << "accepted";
+            } catch (const data::ErroArquivoBanco& e) {
+                EXPECT_TRUE(e.message().contains(c.causa)) << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(guardados(), (QStringList{QStringLiteral("??.XML"), longo}));
+    EXPECT_EQ(arquivos.conteudo(QStringLiteral("??.XML")), QByteArray("interrogações"));
+    EXPECT_EQ(arquivos.conteudo(longo), QByteArray("cem letras"));
+    EXPECT_EQ(data::chaveArquivo(u8("C:\\Dados\\Relação €.xml")), u8("RELAçãO €.XML")) << "Windows-1252 is kept";
+    EXPECT_THROW(data::chaveArquivo(QStringLiteral("/srv/dados/")), data::ErroArquivoBanco) << "a folder has no name";
 }
 
 TEST_F(ArquivosBancoTest, SignatureRecordSurvivesSaveAndLoadUnderOneKeyWhateverTheCase)

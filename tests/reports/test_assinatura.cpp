@@ -4,11 +4,15 @@
 #include "data/ArquivosBanco.h"
 #include "data/BaseDados.h"
 #include "data/TabelaAssinatura.h"
+#include "platform/report/ListaExibicao.h"
 #include "reports/ItensAssinatura.h"
+#include "reports/ModuloQuadroSaude.h"
 #include "reports/UDefineAssinaLogica.h"
 #include "reports/uDmAssinatura.h"
 
+#include <QFile>
 #include <QObject>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -261,8 +265,63 @@ TEST_F(AssinaturaTest, DamagedStoredFileIsReportedAndTheWindowStillOpens)
     EXPECT_TRUE(janela.bloco(Lado::ESQ).nome.isEmpty());
     EXPECT_EQ(dm->arquivos().conteudo(data::kArquivoAssinatura), estragado) << "opening destroys nothing";
 
+    ui.mensagens.clear();
     RelatorioTeste relatorio;
-    EXPECT_THROW(reports::TdmAssinatura(*dm).VerificaAssinatura(&relatorio.modulo), data::ErroArquivoBanco);
+    reports::TdmAssinatura(*dm).VerificaAssinatura(&relatorio.modulo);
+    for (const char* lado : {"ESQ", "CEN", "DIR"})
+        EXPECT_FALSE(relatorio.blocoVisivel(lado)) << lado;
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_TRUE(ui.mensagens[0].contains(QStringLiteral("sem as assinaturas"))) << ui.mensagens[0].toStdString();
+    EXPECT_EQ(dm->arquivos().conteudo(data::kArquivoAssinatura), estragado) << "printing destroys nothing";
+}
+
+// A stored signature file that breaks the reader (rows before the fields, nested rows, a change
+// log pointing nowhere) lets the statement print through the path `saude quadro` takes, without
+// signatures, after one message saying why; the stored file stays as it was.
+TEST_F(AssinaturaTest, StatementPrintsWithoutSignaturesOverAStoredFileThatCannotBeRead)
+{
+    {
+        TFDefineAssinaLogica janela(*dm);
+        janela.FormShow();
+        confirma(janela, 0, QStringLiteral("CONSOLIDADO"));
+    }
+    const auto imprime = [&] {
+        const auto quadro = reports::criaModuloQuadro(1, dm->Conexao.params().database);
+        EXPECT_TRUE(quadro->imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"), QDate(2023, 1, 1),
+                                    QDate(2023, 12, 31), false, false))
+            << quadro->motivoRecusa().toStdString();
+        QStringList assinaturas;
+        for (const report::Pagina& p : quadro->paginas())
+            for (const report::Elemento& e : p.elementos)
+                if (e.item.contains(QRegularExpression(QStringLiteral("^(ESQ|CEN|DIR)_"))))
+                    assinaturas << e.item + u'=' + e.texto;
+        return assinaturas;
+    };
+    EXPECT_TRUE(imprime().contains(QStringLiteral("ESQ_NOME=CONSOLIDADO"))) << "a readable file prints its signatures";
+
+    const QString fixtures = QStringLiteral(QARN_SOURCE_DIR "/tests/platform/dataset/fixtures/");
+    struct Caso {
+        const char* pacote;
+        const char* causa;
+    };
+    for (const Caso& c : {Caso{"rowdata_antes_de_metadata.xml", "ROWDATA aparece antes das definições de campos"},
+                          Caso{"rowdata_aninhado.xml", "ROWDATA dentro de ROWDATA"},
+                          Caso{"log_altera_linha_excluida.xml", "CHANGE_LOG altera a linha 1"}}) {
+        SCOPED_TRACE(c.pacote);
+        QFile arquivo(fixtures + QLatin1String(c.pacote));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const QByteArray estragado = arquivo.readAll();
+        dm->arquivos().grava(data::kArquivoAssinatura, estragado);
+        ui.mensagens.clear();
+
+        EXPECT_EQ(imprime(), QStringList());
+        ASSERT_EQ(ui.mensagens.size(), 1) << ui.mensagens.join(u'|').toStdString();
+        EXPECT_TRUE(ui.mensagens[0].contains(QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML")));
+        EXPECT_TRUE(ui.mensagens[0].contains(u8(c.causa))) << ui.mensagens[0].toStdString();
+        EXPECT_TRUE(ui.mensagens[0].contains(QStringLiteral("sem as assinaturas"))) << ui.mensagens[0].toStdString();
+        EXPECT_TRUE(ui.erros.isEmpty());
+        EXPECT_EQ(dm->arquivos().conteudo(data::kArquivoAssinatura), estragado);
+    }
 }
 
 TEST_F(AssinaturaTest, LaterOfTwoWindowsWinsWhole)
