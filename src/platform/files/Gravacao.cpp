@@ -15,8 +15,7 @@ namespace {
 
 [[noreturn]] void falha(const QString& caminho, int numeroDoErro)
 {
-    throw ErroGravacao(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                           .arg(QDir::toNativeSeparators(caminho), causaDoErro(numeroDoErro)));
+    throw ErroGravacao(caminho, causaDoErro(numeroDoErro));
 }
 
 // Writes everything, resuming after interruptions and short writes; false leaves errno set.
@@ -122,7 +121,13 @@ void gravaSubstituindo(const QString& caminho, const QByteArray& destino, const 
 
 }  // namespace
 
-ErroGravacao::ErroGravacao(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+ErroGravacao::ErroGravacao(const QString& caminho, const QString& causa)
+    : std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                             .arg(QDir::toNativeSeparators(caminho), causa)
+                             .toStdString()),
+      causa_(causa)
+{
+}
 
 QString ErroGravacao::texto() const
 {

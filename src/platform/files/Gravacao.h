@@ -9,8 +9,12 @@ namespace qarn::files {
 // A file that could not be written; the text names the file and the cause in Portuguese.
 class ErroGravacao : public std::runtime_error {
 public:
-    explicit ErroGravacao(const QString& texto);
+    ErroGravacao(const QString& caminho, const QString& causa);
     QString texto() const;
+    const QString& causa() const { return causa_; }
+
+private:
+    QString causa_;
 };
 
 // Writes `conteudo` to `caminho` without ever destroying what was there: a regular file (or a name

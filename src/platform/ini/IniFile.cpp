@@ -1,10 +1,10 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/db/Win1252.h"
+#include "platform/files/Gravacao.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <optional>
 #include <utility>
 
@@ -181,12 +181,14 @@ QByteArray serialize(const Document& doc)
     return bytes;
 }
 
-// Writes to a temporary file beside the target and renames it over, so a failure leaves the old file.
+// Other programs of the suite read the same file: a failure must leave it whole.
 void save(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IniError(cannotWrite(path));
+    try {
+        files::gravaArquivo(path, bytes);
+    } catch (const files::ErroGravacao& e) {
+        throw IniError(cannotWrite(path) + QStringLiteral(" (") + e.causa() + u')');
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "platform/report/Modelos.h"
 
+#include "platform/files/Gravacao.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <array>
 #include <utility>
 
@@ -344,14 +345,11 @@ std::unique_ptr<Relatorio> carregaModelo(QIODevice& origem, QObject* dono)
 
 void salvaModelo(const Relatorio& relatorio, const QString& arquivo)
 {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ErroModelo(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                             .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
-    salvaModelo(relatorio, f);
-    if (!f.commit())
-        throw ErroModelo(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                             .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
+    try {
+        files::gravaArquivo(arquivo, modeloEmJson(relatorio));
+    } catch (const files::ErroGravacao& e) {
+        throw ErroModelo(e.texto());
+    }
 }
 
 std::unique_ptr<Relatorio> carregaModelo(const QString& arquivo, QObject* dono)
