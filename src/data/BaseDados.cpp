@@ -6,7 +6,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Interface.h"
 
-#include <QRegularExpression>
 #include <cstdlib>
 
 namespace qarn::data {
@@ -85,24 +84,9 @@ QString senhaBanco()
     return configurada.isEmpty() ? kSenhaPadrao : configurada;
 }
 
-// "host:path" and "host/port:path" go through a server; a drive letter or a folder before the
-// colon is a local path.
 bool ehCaminhoServidor(const QString& caminho)
 {
-    const qsizetype doisPontos = caminho.indexOf(QLatin1Char(':'));
-    if (doisPontos <= 1)  // none, or a drive letter
-        return false;
-    const QString host = caminho.left(doisPontos);
-    if (host.contains(QLatin1Char('\\')))
-        return false;
-    const QStringList partes = host.split(QLatin1Char('/'));
-    if (partes.size() == 1)
-        return true;
-    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    static const QRegularExpression porta(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    const bool pastaRelativa = partes[0] == u"." || partes[0] == u"..";
-    return partes.size() == 2 && !pastaRelativa && nome.match(partes[0]).hasMatch() &&
-           porta.match(partes[1]).hasMatch();
+    return db::isServerPath(caminho);
 }
 
 db::ConnectionParams parametrosConexao(const QString& caminho, const QString& biblioteca)

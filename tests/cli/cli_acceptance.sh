@@ -110,6 +110,26 @@ printf 'DLL=libnaoexiste.so.9\r\n' >>"$semBase/QARN.INI"
 expect 1 "biblioteca ausente" -- "$saude" resumo --instalacao "$semBase"
 contains err "(libnaoexiste.so.9)"
 
+# Through the test's own server on loopback, named as host/port: four desks print statement 1 at once.
+if [[ -n ${QARN_TEST_SERVER:-} ]]; then
+  servidor=$work/servidor
+  mkdir -p "$servidor"
+  printf '[QARN]\r\nAno=2023\r\nServidor=%s\r\nCaminho_Base_Dados=%s/dados/\r\n[analytics]\r\nativo=N\r\n' \
+    "$QARN_TEST_SERVER" "$demo" >"$servidor/QARN.INI"
+  expect 0 "resumo pelo servidor" -- "$saude" resumo --instalacao "$servidor"; contains out "SANTA IRENE"
+  pids=()
+  for i in 1 2 3 4; do
+    "$saude" quadro 1 --instalacao "$servidor" --fim 31/12/2023 --json "$work/servidor$i.json" 2>"$work/servidor$i.err" &
+    pids+=($!)
+  done
+  for i in 1 2 3 4; do
+    wait "${pids[$((i - 1))]}" || fail "mesa $i pelo servidor: $(head -c 300 "$work/servidor$i.err")"
+  done
+  for i in 2 3 4; do
+    cmp -s "$work/servidor1.json" "$work/servidor$i.json" || fail "mesa $i imprimiu outros números"
+  done
+fi
+
 if ((failures)); then
   echo "$failures verificação(ões) falharam" >&2
   exit 1

@@ -2,6 +2,9 @@
 
 #include "platform/db/ConnectionInternals.h"
 #include "platform/db/MessageLayout.h"
+#include "platform/db/Win1252.h"
+
+#include <QRegularExpression>
 
 namespace qarn::db {
 
@@ -54,11 +57,19 @@ Owned<IXpbBuilder> buildDpb(const FbClient& client, ThrowStatusWrapper* st, cons
     return dpb;
 }
 
+// A server reads the name of a database in the connection's character set; the embedded engine
+// takes the local file name as it is.
+QByteArray databaseNameBytes(const ConnectionParams& p)
+{
+    const bool win1252 = p.charset.compare(QLatin1String("WIN1252"), Qt::CaseInsensitive) == 0;
+    return isServerPath(p.database) && win1252 ? toWin1252(p.database) : p.database.toUtf8();
+}
+
 Owned<IAttachment> attach(const FbClient& client, const ConnectionParams& params)
 {
     return Call(client).run([&](ThrowStatusWrapper* st) {
         const Owned<IXpbBuilder> dpb = buildDpb(client, st, params);
-        return Owned<IAttachment>(client.provider->attachDatabase(st, params.database.toLocal8Bit().constData(),
+        return Owned<IAttachment>(client.provider->attachDatabase(st, databaseNameBytes(params).constData(),
                                                                   dpb->getBufferLength(st), dpb->getBuffer(st)));
     });
 }
@@ -85,6 +96,23 @@ void Connection::open(const ConnectionParams& params)
     impl_ = std::move(impl);
 }
 
+bool isServerPath(const QString& database)
+{
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    if (colon <= 1)  // none, or a drive letter
+        return false;
+    const QString host = database.left(colon);
+    if (host.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = host.split(QLatin1Char('/'));
+    if (parts.size() == 1)
+        return true;
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    static const QRegularExpression port(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const bool relativeFolder = parts[0] == u"." || parts[0] == u"..";
+    return parts.size() == 2 && !relativeFolder && name.match(parts[0]).hasMatch() && port.match(parts[1]).hasMatch();
+}
+
 void Connection::createDatabase(const ConnectionParams& params, int pageSize)
 {
     const FbClient& client = detail::loadClient(params.clientLibrary);
@@ -93,7 +121,7 @@ void Connection::createDatabase(const ConnectionParams& params, int pageSize)
         const Owned<IXpbBuilder> dpb = buildDpb(client, st, params);
         dpb->insertInt(st, isc_dpb_page_size, pageSize);
         dpb->insertString(st, isc_dpb_set_db_charset, params.charset.toLatin1().constData());
-        Owned<IAttachment> created(client.provider->createDatabase(st, params.database.toLocal8Bit().constData(),
+        Owned<IAttachment> created(client.provider->createDatabase(st, databaseNameBytes(params).constData(),
                                                                    dpb->getBufferLength(st), dpb->getBuffer(st)));
         created.endWith([&](IAttachment* a) { a->detach(st); });
     });

@@ -28,6 +28,10 @@ struct ConnectionParams {
     bool embeddedOnly = false;
 };
 
+// "host:path" and "host/port:path" go through a server; a plain path (a drive letter included) is a
+// local file for the embedded engine.
+bool isServerPath(const QString& database);
+
 // Loads the client library by name; raises DbError when it cannot be loaded.
 void checkClientLibrary(const QString& library);
 

@@ -86,7 +86,7 @@ FbClient openClient(const QString& library)
 
 // Long enough for the engine to roll back and detach what is open, short enough for a process
 // that was asked to end.
-constexpr unsigned kShutdownMilliseconds = 5000;
+constexpr unsigned kShutdownMilliseconds = 1000;
 
 // The dispatcher's shutdown is what the library's fb_shutdown runs. A failure (the time limit
 // passed) leaves nothing else to try at the end of the process.

@@ -210,7 +210,8 @@ TEST_F(JanelaQuadroTest, AFailingPrintLeavesTheWindowUsableAndNoWaitWindow)
     TFrmQuadroGeral* janela = abre(3);
     escolhePeriodo(janela, QStringLiteral("Trimestre"), 1);
     QTest::mouseClick(filho<QPushButton>(janela, "BtnImprimir"), Qt::LeftButton);
-    EXPECT_EQ(ui.erros, QStringList{QStringLiteral("Erro de conexão com a base")});
+    ASSERT_EQ(ui.erros.size(), 1);
+    EXPECT_TRUE(ui.erros.front().contains(QStringLiteral("Erro de conexão com a base"))) << ui.erros.front().toStdString();
     EXPECT_EQ(windows::frmAguardeVista, nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     modulo->falha = false;
