@@ -62,8 +62,9 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry instance;
-    return instance;
+    // Never destroyed, like the libraries it holds: the engine is shut down from an exit handler.
+    static Registry* const instance = new Registry;
+    return *instance;
 }
 
 FbClient openClient(const QString& library)

@@ -16,10 +16,12 @@ struct Ledger {
     std::array<HandleTally, std::size(allHandleKinds)> tallies;
 };
 
+// Never destroyed: handles are still taken and ended while the process exits, when the engine is
+// shut down from an exit handler after other static objects are gone.
 Ledger& ledger()
 {
-    static Ledger instance;
-    return instance;
+    static Ledger* const instance = new Ledger;
+    return *instance;
 }
 
 HandleTally& tallyOf(Ledger& l, HandleKind kind)
