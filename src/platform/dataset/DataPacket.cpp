@@ -298,6 +298,14 @@ QString decodePacket(const QByteArray& bytes)
 
 // ---- reading: fields and values ----
 
+// A value as a message quotes it: a long one (a damaged file may hold megabytes in one attribute)
+// is cut, so the message stays readable.
+QString quoted(QStringView value)
+{
+    constexpr qsizetype kShown = 60;
+    return value.size() <= kShown ? value.toString() : value.left(kShown).toString() + QStringLiteral("…");
+}
+
 struct PacketField {
     FieldDef def;
     QString attribute;
@@ -314,7 +322,7 @@ int textWidth(const PacketXml& xml, const QString& fieldName, bool wide)
     const int width = ok ? 0 : text.toInt(&ok);
     if (!ok || width < 0)
         xml.fail(QStringLiteral("a largura (WIDTH) '%1' do campo %2 não é um número inteiro de 0 a %3")
-                     .arg(text.toString(), fieldName, QString::number(std::numeric_limits<int>::max())));
+                     .arg(quoted(text), fieldName, QString::number(std::numeric_limits<int>::max())));
     if (width == 0)
         return std::numeric_limits<int>::max();
     return wide ? std::max(1, width / 2) : width;
@@ -615,7 +623,7 @@ private:
             const std::optional<QVariant> value = parseValue(f, a.value);
             if (!value)
                 xml_.fail(QStringLiteral("o valor '%1' não é válido para o campo %2 (%3)")
-                              .arg(a.value, f.def.name, fieldTypeName(f.def.type)));
+                              .arg(quoted(a.value), f.def.name, fieldTypeName(f.def.type)));
             slot.values[at.value()] = *value;
             slot.present[at.value()] = true;
         }
@@ -627,7 +635,7 @@ private:
         bool ok = false;
         const int state = text.toInt(&ok);
         if (!ok)
-            xml_.fail(QStringLiteral("RowState '%1' não é um número").arg(text));
+            xml_.fail(QStringLiteral("RowState '%1' não é um número").arg(quoted(text)));
         return state;
     }
 
@@ -689,7 +697,7 @@ private:
             bool ok = false;
             numbers << part.toInt(&ok);
             if (!ok || numbers.last() < 0)
-                throw invalid(QStringLiteral("CHANGE_LOG com valor inválido '%1'").arg(part.toString()));
+                throw invalid(QStringLiteral("CHANGE_LOG com valor inválido '%1'").arg(quoted(part)));
         }
         if (numbers.size() % 3 != 0)
             throw invalid(QStringLiteral("CHANGE_LOG não tem um número de valores múltiplo de três"));

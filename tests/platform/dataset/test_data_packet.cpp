@@ -321,6 +321,9 @@ TEST(DataPacket, PacketThatCannotBeReadLeavesTheTableAsItWas)
         {"log pointing past the rows", QByteArray(good).replace("<PARAMS/>", "<PARAMS CHANGE_LOG=\"9 0 4\"/>"), "9"},
         {"log not in triples", QByteArray(good).replace("<PARAMS/>", "<PARAMS CHANGE_LOG=\"1 0\"/>"), "três"},
         {"unsupported type", QByteArray(good).replace("\"i4\"", "\"nested\""), "nested"},
+        {"value of ten thousand characters, quoted cut",
+         QByteArray(good).replace("ID=\"3\"", "ID=\"" + QByteArray(10000, 'x') + "\""),
+         "o valor 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…' não é válido"},
     };
     for (const Case& c : cases) {
         ClientDataSet cds;
