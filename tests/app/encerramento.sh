@@ -25,8 +25,9 @@ start_display() {
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
     Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X$n ]] && { display=:$n; return 0; }
+    # Ready once it answers: its socket may exist a moment before it accepts connections.
+    for _ in $(seq 100); do
+      xwininfo -display ":$n" -root >/dev/null 2>&1 && { display=:$n; return 0; }
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
