@@ -13,6 +13,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Also when the run itself is cut short: what it started must not outlive it.
+trap 'exit 1' INT TERM HUP PIPE
 failures=0
 fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
 
