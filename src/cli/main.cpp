@@ -123,7 +123,6 @@ int main(int argc, char** argv)
     const qarn::processo::Encerramento encerramento(qarn::db::shutdownEngine, qarn::db::shutdownEngine,
                                                     std::chrono::milliseconds(1500));
     const int codigo = executaPrograma(argc, argv);
-    qarn::db::shutdownEngine();
     if (const int sinal = qarn::processo::Encerramento::sinal()) {
         err() << QStringLiteral("Interrompido pelo sinal %1.").arg(sinal) << Qt::endl;
         return 128 + sinal;

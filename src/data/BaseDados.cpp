@@ -4,9 +4,9 @@
 #include "data/TabelaAssinatura.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/CaixaDeLetras.h"
 #include "platform/ui/Interface.h"
 
-#include <cstdlib>
 
 namespace qarn::data {
 
@@ -15,8 +15,6 @@ Tdm* dm = nullptr;
 namespace {
 
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
-constexpr long kFormatoInvalido = 335544323;
-constexpr long kErroDeRede = 335544721;
 // The password the suite's databases were installed with; an installation may replace it.
 const QString kSenhaPadrao = QStringLiteral("qarn8saude");
 
@@ -34,21 +32,12 @@ QString mensagemBaseNaoEncontrada(bool emUso)
     return texto;
 }
 
-// Something may end the process with exit() while attachments are open (Qt does, when the display
-// goes away); the engine's own exit handlers can then hang holding the machine-wide lock. Registered
-// after the client library loaded, this runs before them and shuts the engine down first.
-void encerraMotorNaSaida()
-{
-    static const bool registrado = std::atexit([] { db::shutdownEngine(); }) == 0;
-    Q_UNUSED(registrado);
-}
-
 }  // namespace
 
 QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base)
 {
     const QString motor = erro.message().simplified();
-    const QString minusculo = motor.toLower();
+    const QString minusculo = text::minusculasAscii(motor);
     QString causa;
     if (erro.hasCode(db::fbcode::engineIncompatible))
         causa = QStringLiteral("o arquivo está aberto por outro programa");
@@ -58,11 +47,11 @@ QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base)
         causa = QStringLiteral("sem permissão para abrir o arquivo %1").arg(base);
     else if (minusculo.contains(QLatin1String("read-only")) || minusculo.contains(QLatin1String("read only")))
         causa = QStringLiteral("o arquivo %1 só permite leitura").arg(base);
-    else if (erro.hasCode(kFormatoInvalido))
+    else if (erro.hasCode(db::fbcode::badDatabaseFormat))
         causa = QStringLiteral("o arquivo %1 não é uma base de dados válida (corrompido ou de outro tipo)").arg(base);
     else if (erro.hasCode(db::fbcode::loginFailed))
         causa = QStringLiteral("o servidor recusou o usuário ou a senha");
-    else if (erro.hasCode(kErroDeRede))
+    else if (erro.hasCode(db::fbcode::networkError))
         causa = QStringLiteral("o servidor não responde");
     else
         causa = QStringLiteral("o banco de dados recusou a conexão");
@@ -84,18 +73,13 @@ QString senhaBanco()
     return configurada.isEmpty() ? kSenhaPadrao : configurada;
 }
 
-bool ehCaminhoServidor(const QString& caminho)
-{
-    return db::isServerPath(caminho);
-}
-
 db::ConnectionParams parametrosConexao(const QString& caminho, const QString& biblioteca)
 {
     db::ConnectionParams p;
     p.database = caminho;
     p.password = senhaBanco();
     p.clientLibrary = biblioteca.isEmpty() ? db::defaultClientLibrary() : biblioteca;
-    p.embeddedOnly = !ehCaminhoServidor(caminho);
+    p.embeddedOnly = !db::isServerPath(caminho);
     return p;
 }
 
@@ -106,7 +90,6 @@ void verificarBibliotecaCliente()
         biblioteca = db::defaultClientLibrary();
     try {
         db::checkClientLibrary(biblioteca);
-        encerraMotorNaSaida();
     } catch (const db::DbError&) {
         throw ui::Fatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
                                        "encontrado (%1) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o "

@@ -27,9 +27,6 @@ Sessao& sessao();
 // installation default. Never logged or shown.
 QString senhaBanco();
 
-// "host:path" and "host/port:path" go through a server; a plain path (a drive letter included) is a
-// local file.
-bool ehCaminhoServidor(const QString& caminho);
 // Why a database could not be opened, in Portuguese, with the engine's own text kept for support.
 QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base);
 

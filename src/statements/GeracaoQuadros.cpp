@@ -76,15 +76,13 @@ void atualizaCodigosDeReceita(db::Connection& conexao)
         "FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
     const QString sql = QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + digitos +
                         QStringLiteral(" WHERE RECTAB.CODRENUMERO IS DISTINCT FROM ") + digitos;
-    constexpr long kConflitoDeAtualizacao = 335544765;
-    constexpr long kImpasse = 335544336;
     constexpr int kTentativas = 20;
     for (int tentativa = 1;; ++tentativa) {
         try {
             conexao.execute(sql);
             return;
         } catch (const db::DbError& e) {
-            const bool concorrencia = e.hasCode(kConflitoDeAtualizacao) || e.hasCode(kImpasse);
+            const bool concorrencia = e.hasCode(db::fbcode::updateConflict) || e.hasCode(db::fbcode::deadlock);
             if (!concorrencia || tentativa == kTentativas)
                 throw;
             QThread::msleep(50 * tentativa);

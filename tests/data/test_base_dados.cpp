@@ -171,5 +171,5 @@ TEST(BaseDados, ServerPathsAreToldFromLocalOnes)
                           Case{QStringLiteral("dados/sub:QARN.FDB"), true},
                           Case{QStringLiteral("../sub:QARN.FDB"), false},
                           Case{QStringLiteral("a/b/c:QARN.FDB"), false}})
-        EXPECT_EQ(data::ehCaminhoServidor(c.path), c.server) << c.path.toStdString();
+        EXPECT_EQ(db::isServerPath(c.path), c.server) << c.path.toStdString();
 }

@@ -34,7 +34,6 @@ int main(int argc, char** argv)
                                                     std::chrono::milliseconds(1500));
     qarn::processo::preparaPastaDeExecucao();
     const int codigo = executaPrograma(argc, argv);
-    qarn::db::shutdownEngine();
     const int sinal = qarn::processo::Encerramento::sinal();
     return sinal ? 128 + sinal : codigo;
 }

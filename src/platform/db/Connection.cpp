@@ -2,7 +2,6 @@
 
 #include "platform/db/ConnectionInternals.h"
 #include "platform/db/MessageLayout.h"
-#include "platform/db/Win1252.h"
 
 #include <QRegularExpression>
 
@@ -61,8 +60,7 @@ Owned<IXpbBuilder> buildDpb(const FbClient& client, ThrowStatusWrapper* st, cons
 // takes the local file name as it is.
 QByteArray databaseNameBytes(const ConnectionParams& p)
 {
-    const bool win1252 = p.charset.compare(QLatin1String("WIN1252"), Qt::CaseInsensitive) == 0;
-    return isServerPath(p.database) && win1252 ? toWin1252(p.database) : p.database.toUtf8();
+    return isServerPath(p.database) ? detail::encodeText(p.database, p.charset) : p.database.toUtf8();
 }
 
 Owned<IAttachment> attach(const FbClient& client, const ConnectionParams& params)

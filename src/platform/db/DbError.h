@@ -33,6 +33,10 @@ inline constexpr long loginFailed = 335544472;
 inline constexpr long columnUnknown = 335544578;
 // Another process's embedded engine holds the file.
 inline constexpr long engineIncompatible = 335545107;
+inline constexpr long badDatabaseFormat = 335544323;
+inline constexpr long networkError = 335544721;
+inline constexpr long deadlock = 335544336;
+inline constexpr long updateConflict = 335544765;
 } // namespace fbcode
 
 } // namespace qarn::db

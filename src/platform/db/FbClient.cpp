@@ -8,6 +8,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -98,6 +99,15 @@ void shutDownEngineOf(const FbClient& client)
     client.provider->shutdown(&wrapper, kShutdownMilliseconds, fb_shutrsn_app_stopped);
 }
 
+// Something may end the process with exit() while attachments are open (Qt does, when the display
+// goes away); the engine's own exit handlers can then hang holding the machine-wide lock. Registered
+// after a client library loaded, this runs before them and shuts the engine down first.
+void shutDownEngineAtExit()
+{
+    static const bool registered = std::atexit([] { shutdownEngine(); }) == 0;
+    Q_UNUSED(registered);
+}
+
 } // namespace
 
 const FbClient& loadClient(const QString& library)
@@ -106,7 +116,9 @@ const FbClient& loadClient(const QString& library)
     QMutexLocker lock(&r.mutex);
     if (auto it = r.loaded.find(library); it != r.loaded.end())
         return it->second.client;
-    return r.loaded.emplace(library, LoadedClient{openClient(library)}).first->second.client;
+    const FbClient& client = r.loaded.emplace(library, LoadedClient{openClient(library)}).first->second.client;
+    shutDownEngineAtExit();
+    return client;
 }
 
 void ensureUtf8FileNames()

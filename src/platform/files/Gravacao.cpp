@@ -40,11 +40,6 @@ bool escreveTudo(int fd, const QByteArray& conteudo)
 
 void gravaDireto(const QString& caminho, const QByteArray& conteudo)
 {
-    if (caminho == u"-") {
-        if (!escreveTudo(STDOUT_FILENO, conteudo))
-            falha(QStringLiteral("(saída padrão)"), errno);
-        return;
-    }
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         falha(caminho, errno);
@@ -137,7 +132,8 @@ QString ErroGravacao::texto() const
 void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
 {
     if (caminho == u"-") {
-        gravaDireto(caminho, conteudo);
+        if (!escreveTudo(STDOUT_FILENO, conteudo))
+            falha(QStringLiteral("(saída padrão)"), errno);
         return;
     }
     // A link is followed: the file it names is replaced, the link stays.
