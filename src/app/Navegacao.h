@@ -8,14 +8,6 @@
 // What the main window and the statement list show, computed without a window.
 namespace qarn::app {
 
-// The program's version text major.minor.release.build, from the version resource the build
-// embeds in the program.
-QString VersaoArquivo();
-// The text of the two 32-bit words of a fixed version information.
-QString textoVersao(quint32 maisSignificativa, quint32 menosSignificativa);
-// Reads "FILEVERSION a,b,c,d" (the resource's text) into the two words; false when it is not one.
-bool leVersaoFixa(const QByteArray& recurso, quint32& maisSignificativa, quint32& menosSignificativa);
-
 inline const QString kLegendaPrincipal = QStringLiteral("Módulo de Saúde - {PCASP}");
 
 // "Korvane2022" with this platform's executable suffix.
@@ -26,7 +18,6 @@ QString legendaComData(const QDateTime& modificacao, const QString& versao);
 
 QString textoUsuario(const QStringList& argumentos);  // argument 3
 QString textoVersaoStatus(const QString& versao);
-QString sufixoVersao(const QString& exercicio);
 
 // The fixed rows of the statement list.
 struct LinhaAnexo {

@@ -78,6 +78,7 @@ int executar(const QCommandLineParser& p)
     const std::unique_ptr<reports::ModuloQuadroSaude> relatorio =
         reports::criaModuloQuadro(n, modulo->Conexao.params().database);
     relatorio->grUnidIndex = unidade;
+    relatorio->completaRotuloVersao(data::sufixoVersao(modulo->CADCLI->Exercicio()));
     if (!relatorio->imprime(data::formataData(inicio), data::formataData(fim), inicio, fim, false,
                             p.isSet(QStringLiteral("novo-layout")))) {
         err() << relatorio->motivoRecusa() << Qt::endl;
@@ -122,7 +123,7 @@ Comando comandoQuadro()
                 "  --fim DD/MM/AAAA    data final do período\n"
                 "  --inicio DD/MM/AAAA data inicial (só para a linha do período; padrão 01/01 do ano)\n"
                 "  --milhares          valores em R$ 1000\n"
-                "  --novo-layout       demonstrativo 1 com os códigos de receita do novo leiaute\n"
+                "  --novo-layout       códigos de receita do novo leiaute no demonstrativo 1 (também o do 5)\n"
                 "  --json ARQUIVO      grava {\"quadro\": N, \"tabelas\": {...}}\n"
                 "  --csv ARQUIVO       grava as linhas para planilha (';' e vírgula decimal); o demonstrativo 5\n"
                 "                      grava três arquivos, com os sufixos _A, _B e _C\n"

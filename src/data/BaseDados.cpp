@@ -58,6 +58,11 @@ QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base)
     return motor.isEmpty() ? causa : causa + QStringLiteral(" (Firebird: ") + motor + u')';
 }
 
+QString sufixoVersao(const QString& exercicio)
+{
+    return QStringLiteral(" - Planilha Saúde Versão ") + exercicio;
+}
+
 Sessao& sessao()
 {
     static Sessao s;

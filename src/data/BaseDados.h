@@ -2,6 +2,7 @@
 
 #include "data/ArquivosBanco.h"
 #include "data/ClasseCadCli.h"
+#include "data/Versao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Connection.h"
 
@@ -22,6 +23,9 @@ struct Sessao {
     QString Quadro2;
 };
 Sessao& sessao();
+
+// The text the statements' footer label ends with: " - Planilha Saúde Versão " and the fiscal year.
+QString sufixoVersao(const QString& exercicio);
 
 // The database password: QARN_DB_PASSWORD, else key Senha_Banco of section QARN, else the
 // installation default. Never logged or shown.
@@ -68,6 +72,14 @@ public:
     QString getQARN_Codigo() const { return sessao().SessaoCodigo; }
     QString getQARN_Empresa() const { return sessao().SessaoEmpresa; }
     QString getQARN_Login() const { return sessao().SessaoEmpresa; }
+
+    // Gives a window the program's version text as its caption (any window: the data layer names no
+    // widget class).
+    template <class Janela>
+    void CaptionForm(Janela& form) const
+    {
+        form.setWindowTitle(VersaoArquivo());
+    }
 
 private:
     db::ConnectionParams ConexaoBeforeConnect();

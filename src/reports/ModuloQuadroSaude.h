@@ -30,7 +30,7 @@ public:
     // The printed layout; its items are found by name (ppPeriodo, RegionAssinatura, ppLabelVersao …).
     report::Relatorio* Relatorio = nullptr;
 
-    // Imprime with the arguments every statement takes; `novoLayout` matters to statement 1 only.
+    // Imprime with the arguments every statement takes; `novoLayout` matters to statements 1 and 5.
     virtual bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
                          const QDate& dataFimDate, bool imprimir, bool novoLayout) = 0;
     // The statement tables with the column headings of the printed layout.

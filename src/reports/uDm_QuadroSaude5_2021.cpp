@@ -15,10 +15,10 @@ TdmQuadroSaude5_2021::TdmQuadroSaude5_2021(QObject* AOwner, const QString& strCo
 }
 
 bool TdmQuadroSaude5_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
-                                   const QDate& dataFimDate, bool imprimir)
+                                   const QDate& dataFimDate, bool imprimir, bool NovoLayout)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir, [&] {
-        return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, cdsQ5A, cdsQ5B, cdsQ5C);
+        return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ5A, cdsQ5B, cdsQ5C);
     });
 }
 

@@ -25,6 +25,32 @@ void esvazia(dataset::ClientDataSet& cds)
         cds.emptyDataSet();
 }
 
+// The generators' class-wide parameters hold for one generation only: set when it starts, back to
+// their defaults when it ends, however it ends, so that no print inherits a choice of an earlier one.
+class ParametrosDaGeracao {
+public:
+    ParametrosDaGeracao(const QDate& dataFim, int grUnidIndex, bool novoLayout)
+    {
+        aplica(dataSql(dataFim), divisorDaUnidade(grUnidIndex), novoLayout);
+    }
+    ~ParametrosDaGeracao()
+    {
+        aplica(QString(), 1, false);
+        TEnsinoQ5::TotPrevAtual = 0;
+        TEnsinoQ5::TotArrecadado = 0;
+    }
+    ParametrosDaGeracao(const ParametrosDaGeracao&) = delete;
+    ParametrosDaGeracao& operator=(const ParametrosDaGeracao&) = delete;
+
+private:
+    static void aplica(const QString& dataFimSql, int divisor, bool novoLayout)
+    {
+        TEnsinoQ1::DataFimSQL = TEnsinoQ2::DataFimSQL = TEnsinoQ3::DataFimSQL = TEnsinoQ5::DataFimSQL = dataFimSql;
+        TEnsinoQ1::Divisor = TEnsinoQ2::Divisor = TEnsinoQ3::Divisor = TEnsinoQ5::Divisor = divisor;
+        TEnsinoQ1::NovoLayout = TEnsinoQ5::NovoLayout = novoLayout;
+    }
+};
+
 // Runs one generation in a read-only snapshot, checking the journal first when asked to.
 template <typename Gerar>
 Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario, Gerar&& gera)
@@ -94,18 +120,15 @@ Geracao geraQuadro1(db::Connection& conexao, const QDate& dataFim, int grUnidInd
                     dataset::ClientDataSet& cdsQ1)
 {
     atualizaCodigosDeReceita(conexao);
-    TEnsinoQ1::DataFimSQL = dataSql(dataFim);
-    TEnsinoQ1::Divisor = divisorDaUnidade(grUnidIndex);
-    TEnsinoQ1::NovoLayout = novoLayout;
+    const ParametrosDaGeracao parametros(dataFim, grUnidIndex, novoLayout);
     esvazia(cdsQ1);
     return gerar(conexao, dataFim, false, [&](Leitura& l) { TEnsinoQ1::GeraQuadro(l, cdsQ1); });
 }
 
 Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ2)
 {
+    const ParametrosDaGeracao parametros(dataFim, grUnidIndex, false);
     return gerar(conexao, dataFim, true, [&](Leitura& l) {
-        TEnsinoQ2::DataFimSQL = dataSql(dataFim);
-        TEnsinoQ2::Divisor = divisorDaUnidade(grUnidIndex);
         esvazia(cdsQ2);
         TEnsinoQ2::GeraQuadro(l, cdsQ2, QString());
     });
@@ -113,23 +136,21 @@ Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidInd
 
 Geracao geraQuadro3(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ3)
 {
+    const ParametrosDaGeracao parametros(dataFim, grUnidIndex, false);
     return gerar(conexao, dataFim, true, [&](Leitura& l) {
-        TEnsinoQ3::DataFimSQL = dataSql(dataFim);
-        TEnsinoQ3::Divisor = divisorDaUnidade(grUnidIndex);
         esvazia(cdsQ3);
         TEnsinoQ3::GeraQuadro(l, cdsQ3);
     });
 }
 
-Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ5A,
-                    dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C)
+Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
+                    dataset::ClientDataSet& cdsQ5A, dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C)
 {
+    const ParametrosDaGeracao parametros(dataFim, grUnidIndex, novoLayout);
     return gerar(conexao, dataFim, true, [&](Leitura& l) {
         esvazia(cdsQ5A);
         esvazia(cdsQ5B);
         esvazia(cdsQ5C);
-        TEnsinoQ5::DataFimSQL = dataSql(dataFim);
-        TEnsinoQ5::Divisor = divisorDaUnidade(grUnidIndex);
         TEnsinoQ5::GeraQuadroA(l, cdsQ5A);
         TEnsinoQ5::GeraQuadroB(l, cdsQ5B);
         TEnsinoQ5::GeraQuadroC(l, cdsQ5C);

@@ -19,13 +19,14 @@ struct Geracao {
 };
 
 // The generation steps of a printing, on the report module's own connection; each empties its
-// tables first. Every query of one generation reads one state of the journal.
+// tables first. Every query of one generation reads one state of the journal. `novoLayout` picks the
+// revenue codes of statement 1, also where statement 5 reads it.
 Geracao geraQuadro1(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
                     dataset::ClientDataSet& cdsQ1);
 Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ2);
 Geracao geraQuadro3(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ3);
-Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ5A,
-                    dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C);
+Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
+                    dataset::ClientDataSet& cdsQ5A, dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C);
 
 // Rewrites the digits-only revenue codes the revenue names are joined through.
 void atualizaCodigosDeReceita(db::Connection& conexao);

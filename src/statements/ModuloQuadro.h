@@ -19,7 +19,7 @@ public:
     int grUnidIndex = 0;
 
     // Generates the statement up to `dataFim` and shows the report; the texts are printed as typed.
-    // `novoLayout` matters for statement 1 only. False when the statement declined (motivoRecusa says why).
+    // `novoLayout` matters for statements 1 and 5. False when the statement declined (motivoRecusa says why).
     virtual bool Imprime(const QString& dataIniTexto, const QString& dataFimTexto, const QDate& dataIni,
                          const QDate& dataFim, bool imprimir, bool novoLayout) = 0;
     // Why the last Imprime declined; empty when it did not.

@@ -66,7 +66,7 @@ std::optional<ConfiguracaoQuadro> configuracaoDoQuadro(int tag)
                                   false};
     case 5:
         return ConfiguracaoQuadro{QStringLiteral("QUADRO 5"), QStringLiteral("Aplicação dos Recursos Próprios em Saúde"),
-                                  false};
+                                  true};
     default:
         return std::nullopt;
     }

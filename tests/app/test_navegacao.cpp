@@ -1,10 +1,15 @@
 #include "app/Navegacao.h"
+#include "data/BaseDados.h"
+#include "data/Versao.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qarn::app;
+using qarn::data::leVersaoFixa;
+using qarn::data::textoVersao;
+using qarn::data::VersaoArquivo;
 
 TEST(VersaoArquivo, TheEmbeddedResourceGivesTheBuildsVersion)
 {
@@ -46,7 +51,7 @@ TEST(StatusPrincipal, UserVersionAndSuffix)
     EXPECT_EQ(textoUsuario({QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Ana Lima")}),
               QStringLiteral("Usuário: Ana Lima"));
     EXPECT_EQ(textoVersaoStatus(QStringLiteral("8.25.25.22")), QStringLiteral("Versão: 8.25.25.22"));
-    EXPECT_EQ(sufixoVersao(QStringLiteral("2023")), QStringLiteral(" - Planilha Saúde Versão 2023"));
+    EXPECT_EQ(qarn::data::sufixoVersao(QStringLiteral("2023")), QStringLiteral(" - Planilha Saúde Versão 2023"));
 }
 
 TEST(MenuAnexos, RowsGiveTheirStatementAndNoRowKeepsTheDesign)

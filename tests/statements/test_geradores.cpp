@@ -1,6 +1,7 @@
 #include "TempDatabase.h"
 
 #include "statements/GeracaoQuadros.h"
+#include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro5_2021.h"
 
 #include <QDate>
@@ -234,7 +235,7 @@ TEST_F(GeradoresTest, Statement5SummarisesTheMinimumAgainstOwnResourceSpending)
     lanca({.balco = "622130100", .credito = 555, .fongrupo = "02", .vingrupo = "310", .funcao = "10", .subfuncao = "301", .catec = "3.3.90.39.00"});  // not own resources
 
     ClientDataSet a, b, c;
-    ASSERT_TRUE(statements::geraQuadro5(con, fim, 0, a, b, c).gerado);
+    ASSERT_TRUE(statements::geraQuadro5(con, fim, 0, false, a, b, c).gerado);
     a.first();
     EXPECT_EQ(a.asString(QStringLiteral("TITULO")), QStringLiteral("Próprias"));
     EXPECT_DOUBLE_EQ(a.asFloat(QStringLiteral("VALOR1")), 1000000);
@@ -270,11 +271,35 @@ TEST_F(GeradoresTest, Statement5SummarisesTheMinimumAgainstOwnResourceSpending)
     EXPECT_TRUE(c.isNull(QStringLiteral("DOTACAO")));
 }
 
+// The new layout's revenue codes reach statement 5 only when its own print asks for them: a statement 1
+// printed before with the new layout leaves nothing behind.
+TEST_F(GeradoresTest, Statement5TakesTheNewLayoutFromItsOwnPrintOnly)
+{
+    lanca({.balco = "621200000", .codre = "11130311", .credito = 800000});
+    lanca({.balco = "621200000", .codre = "11120111", .credito = 70000});  // only in the new layout
+    const auto base = [&](bool novoLayout) {
+        ClientDataSet a, b, c;
+        EXPECT_TRUE(statements::geraQuadro5(con, fim, 0, novoLayout, a, b, c).gerado);
+        a.first();
+        return a.asFloat(QStringLiteral("VALOR2"));
+    };
+    const double fresco = base(false);
+    EXPECT_DOUBLE_EQ(fresco, 800000);
+
+    ClientDataSet q1;
+    geraQuadro1(con, fim, 1, true, q1);
+    EXPECT_DOUBLE_EQ(base(false), fresco) << "statement 1's choice outlived its print";
+    EXPECT_DOUBLE_EQ(base(true), 870000);
+    EXPECT_DOUBLE_EQ(base(false), fresco);
+    EXPECT_FALSE(statements::TEnsinoQ1::NovoLayout);
+    EXPECT_EQ(statements::TEnsinoQ5::Divisor, 1);
+}
+
 TEST_F(GeradoresTest, Statement5WithoutPostingsLeavesPercentagesNull)
 {
     lanca({.data = QDate(2023, 3, 1), .balco = "111110000", .debito = 1});  // reaches the end month
     ClientDataSet a, b, c;
-    ASSERT_TRUE(statements::geraQuadro5(con, fim, 0, a, b, c).gerado);
+    ASSERT_TRUE(statements::geraQuadro5(con, fim, 0, false, a, b, c).gerado);
     b.first();
     EXPECT_EQ(b.value(QStringLiteral("VALOR1")), QVariant(0.0));
     for (c.first(); !c.eof(); c.next()) {
@@ -308,7 +333,7 @@ TEST_F(GeradoresTest, JournalCheckComparesYearAndMonth)
     EXPECT_FALSE(recusa.gerado);
     EXPECT_FALSE(recusa.motivo.isEmpty());
     EXPECT_FALSE(statements::geraQuadro2(con, QDate(2023, 6, 30), 0, t).gerado);
-    EXPECT_FALSE(statements::geraQuadro5(con, QDate(2023, 6, 30), 0, t, a, b).gerado);
+    EXPECT_FALSE(statements::geraQuadro5(con, QDate(2023, 6, 30), 0, false, t, a, b).gerado);
     ClientDataSet q1;
     EXPECT_TRUE(geraQuadro1(con, QDate(2023, 6, 30), 0, false, q1).gerado) << "statement 1 never declines";
 }

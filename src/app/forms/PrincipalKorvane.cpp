@@ -268,7 +268,7 @@ void TFrmPrincipalKorvane::showEvent(QShowEvent* evento)
 
 void TFrmPrincipalKorvane::FormShow()
 {
-    const QString versao = VersaoArquivo();
+    const QString versao = data::VersaoArquivo();
     setWindowTitle(legendaPrincipal(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nomeDoPrograma(),
                                     versao));
     try {
@@ -280,7 +280,7 @@ void TFrmPrincipalKorvane::FormShow()
     paineis_[1]->setText(data::dm->CADCLI->CLNT1());
     paineis_[2]->setText(textoUsuario(QCoreApplication::arguments()));
     paineis_[3]->setText(textoVersaoStatus(versao));
-    data::sessao().SufixoVersao = sufixoVersao(data::dm->CADCLI->Exercicio());
+    data::sessao().SufixoVersao = data::sufixoVersao(data::dm->CADCLI->Exercicio());
 }
 
 void TFrmPrincipalKorvane::SpeedButton9Click()

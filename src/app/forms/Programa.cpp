@@ -48,7 +48,8 @@ std::unique_ptr<Programa> iniciaPrograma()
     ui::instalar(programa->caixas.get());
     try {
         data::verificarBibliotecaCliente();
-        QApplication::setApplicationDisplayName(QStringLiteral("Módulo Saúde (Plano de Contas Vardex)"));
+        // The application's name, not a display name: Qt would append a display name to every caption.
+        QApplication::setApplicationName(QStringLiteral("Módulo Saúde (Plano de Contas Vardex)"));
         programa->dm = std::make_unique<data::Tdm>();
     } catch (const ui::Fatal& e) {
         programa->caixas->mensagem(e.texto(), e.titulo(), ui::Icone::Erro);

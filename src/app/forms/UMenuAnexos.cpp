@@ -1,9 +1,10 @@
 #include "app/forms/UMenuAnexos.h"
 
 #include "app/Navegacao.h"
-#include "app/forms/Ajuda.h"
+#include "platform/ui/Interface.h"
 #include "statements/forms/UQuadroGeral.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qarn::app {
@@ -100,7 +102,7 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget* parent)
                                         "Clique aqui para fazer download da Planilha disponibilizada no site da VARDEX "
                                         "[Saúde 2021]</a>")
                              .arg(kEnderecoPlanilha));
-    RzURLLabel1->setOpenExternalLinks(true);
+    connect(RzURLLabel1, &QLabel::linkActivated, this, &TFrmMenuAnexos::RzURLLabel1Click);
     RzURLLabel1->setCursor(Qt::PointingHandCursor);
     spHelp->setObjectName(QStringLiteral("spHelp"));
     spHelp->setAutoRaise(true);
@@ -164,9 +166,18 @@ void TFrmMenuAnexos::ListView1Click()
     janela->exec();
 }
 
+void TFrmMenuAnexos::RzURLLabel1Click()
+{
+    if (!QDesktopServices::openUrl(QUrl(kEnderecoPlanilha)))
+        ui::atual().mensagem(QStringLiteral("Não foi possível abrir o navegador neste computador. Endereço da planilha:\r") +
+                                 kEnderecoPlanilha,
+                             QStringLiteral("Atenção"), ui::Icone::Aviso);
+}
+
+// The button beside the link does what a click on the link does.
 void TFrmMenuAnexos::spHelpClick()
 {
-    abreAjuda();
+    RzURLLabel1Click();
 }
 
 }  // namespace qarn::app

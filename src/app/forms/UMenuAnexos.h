@@ -20,6 +20,8 @@ public:
 
     QTreeWidget* lista() const { return ListView1; }
     void ListView1Click();
+    // Opens the spreadsheet's address in the system's web browser.
+    void RzURLLabel1Click();
     void spHelpClick();
 
 protected:

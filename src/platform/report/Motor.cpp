@@ -281,6 +281,7 @@ private:
         imprimeBanda(r_.banda(TipoBanda::CabecalhoPagina), -1);
         topoCorpo_ = y_;
         paginaVazia_ = true;
+        ultimaBanda_ = {};
     }
 
     void fechaPagina()
@@ -317,18 +318,52 @@ private:
             nivel >= 0 ? instancias_[size_t(nivel)][size_t(instanciaAtual_[size_t(nivel)])] : total_;
         BandaMontada m = monta(*b, somas);
         const bool fixa = b->tipo() == TipoBanda::CabecalhoPagina || b->tipo() == TipoBanda::RodapePagina;
+        bool inteira = true;
         if (!paginado_ || fixa || y_ + m.altura <= limite_ + kFolga) {
             coloca(m.elementos, 0, y_);
             y_ += m.altura;
         } else if (m.altura <= limite_ - topoCorpo_) {
-            quebraPagina();
+            if (b->tipo() == TipoBanda::Resumo)
+                quebraPaginaLevandoUltimaBanda(m.altura);
+            else
+                quebraPagina();
             coloca(m.elementos, 0, y_);
             y_ += m.altura;
         } else {
             divide(m);
+            inteira = false;
         }
-        if (!fixa)
+        if (!fixa) {
             paginaVazia_ = false;
+            if (paginado_)
+                ultimaBanda_ = inteira ? UltimaBanda{pagina_.elementos.size() - m.elementos.size(), y_ - m.altura,
+                                                     m.altura}
+                                       : UltimaBanda{};
+        }
+    }
+
+    // The summary (the report's total) never starts a page on its own: the band printed last goes
+    // over with it, unless that band is all the page holds or the two would not fit on one page.
+    void quebraPaginaLevandoUltimaBanda(double alturaResumo)
+    {
+        const UltimaBanda ultima = ultimaBanda_;
+        const bool leva = ultima.altura > 0 && ultima.topo > topoCorpo_ + kFolga &&
+                          ultima.inicio <= pagina_.elementos.size() &&
+                          ultima.altura + alturaResumo <= limite_ - topoCorpo_ + kFolga;
+        std::vector<Elemento> levados;
+        if (leva) {
+            const auto corte = pagina_.elementos.begin() + std::ptrdiff_t(ultima.inicio);
+            levados.assign(std::make_move_iterator(corte), std::make_move_iterator(pagina_.elementos.end()));
+            pagina_.elementos.erase(corte, pagina_.elementos.end());
+        }
+        quebraPagina();
+        if (!leva)
+            return;
+        for (Elemento& e : levados)
+            e.area.translate(0, y_ - ultima.topo);
+        pagina_.elementos.insert(pagina_.elementos.end(), std::make_move_iterator(levados.begin()),
+                                 std::make_move_iterator(levados.end()));
+        y_ += ultima.altura;
     }
 
     // A band taller than a page: its elements go on as many pages as they need, each page taking
@@ -381,9 +416,35 @@ private:
     BandaMontada monta(const Banda& b, const Instancia& somas)
     {
         BandaMontada m;
-        const double crescimento = montaItens(itensDe(&b), QPointF(0, 0), somas, b.objectName(), m.elementos);
-        m.altura = b.altura + crescimento;
+        const std::vector<ItemRelatorio*>& itens = itensDe(&b);
+        const double crescimento = montaItens(itens, QPointF(0, 0), somas, b.objectName(), m.elementos);
+        m.altura = alturaSemRegioesOcultas(b, itens) + crescimento;
         return m;
+    }
+
+    // A region that shows nothing (hidden, or all its items hidden: the signature area when nobody
+    // signs) below everything the band shows gives its room back: the band ends where it begins.
+    static double alturaSemRegioesOcultas(const Banda& b, const std::vector<ItemRelatorio*>& itens)
+    {
+        double fundoVisivel = 0;
+        double topoOculto = b.altura;
+        for (const ItemRelatorio* i : itens) {
+            if (mostraAlgo(*i))
+                fundoVisivel = std::max(fundoVisivel, i->area.bottom());
+            else if (i->tipo() == TipoItem::Regiao)
+                topoOculto = std::min(topoOculto, i->area.top());
+        }
+        return topoOculto + kFolga >= fundoVisivel ? topoOculto : b.altura;
+    }
+
+    static bool mostraAlgo(const ItemRelatorio& i)
+    {
+        if (!i.visivel())
+            return false;
+        if (i.tipo() != TipoItem::Regiao)
+            return true;
+        const std::vector<ItemRelatorio*> filhos = i.itens();
+        return std::any_of(filhos.begin(), filhos.end(), [](const ItemRelatorio* f) { return mostraAlgo(*f); });
     }
 
     struct Colocado {
@@ -532,6 +593,13 @@ private:
     double limite_ = 0;
     double topoCorpo_ = 0;
     bool paginaVazia_ = true;
+    // Where the band printed last lies on the current page: its first element and its top.
+    struct UltimaBanda {
+        size_t inicio = 0;
+        double topo = 0;
+        double altura = 0;
+    };
+    UltimaBanda ultimaBanda_;
     std::vector<Elemento> embutidos_;
     QHash<const ItemRelatorio*, QImage> imagens_;
     std::unordered_map<const QObject*, std::vector<ItemRelatorio*>> itens_;

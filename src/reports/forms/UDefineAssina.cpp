@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,7 +43,7 @@ QLineEdit* criaEdicao(const QString& nomeObjeto, int tamanho)
 
 }  // namespace
 
-TFDefineAssina::TFDefineAssina(data::Tdm& modulo, QWidget* parent) : ComPaginaVista<QDialog>(parent), logica_(modulo)
+TFDefineAssina::TFDefineAssina(data::Tdm& modulo, QWidget* parent) : ComPaginaVista<QDialog>(parent), dm_(modulo), logica_(modulo)
 {
     setObjectName(QStringLiteral("FDefineAssina"));
     FDefineAssina = this;
@@ -133,7 +132,7 @@ QWidget* TFDefineAssina::criaBloco(Lado lado, const QString& titulo, const QStri
 void TFDefineAssina::showEvent(QShowEvent* event)
 {
     ComPaginaVista<QDialog>::showEvent(event);
-    setWindowTitle(QCoreApplication::applicationName());
+    dm_.CaptionForm(*this);
     executa([this] { logica_.FormShow(); });
 }
 

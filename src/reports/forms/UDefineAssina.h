@@ -40,6 +40,7 @@ private:
     void guardaEdicoes();
     void executa(const std::function<void()>& acao);
 
+    data::Tdm& dm_;
     TFDefineAssinaLogica logica_;
     QComboBox* cboEmp = nullptr;
     std::array<Controles, 3> blocos_;

@@ -168,8 +168,9 @@ void TFrmQuadroGeral::FormShow()
     FClienteExercicio = data::dm->CADCLI->Exercicio().toInt();
     data::sessao().Quadro2 = data::lerQuadro2();
     FDMQuadroReferencia.reset();
-    ckNovoLayout->setVisible(Tag == 1);
     const auto configuracao = configuracaoDoQuadro(Tag);
+    ckNovoLayout->setChecked(false);
+    ckNovoLayout->setVisible(configuracao && configuracao->mostraNovoLayout);
     if (!configuracao)
         return;
     setWindowTitle(configuracao->legenda);
@@ -213,7 +214,7 @@ void TFrmQuadroGeral::BtnImprimirClick()
     pedido.dataIni = evDataIni->DateValue();
     pedido.dataFim = evDataFim->DateValue();
     pedido.grUnidIndex = grUnid->checkedId();
-    pedido.novoLayout = Tag == 1 && ckNovoLayout->isChecked();
+    pedido.novoLayout = ckNovoLayout->isVisible() && ckNovoLayout->isChecked();
     pedido.exercicio = FClienteExercicio;
     const ResultadoImpressao resultado = imprimeQuadro(FDMQuadroReferencia.get(), pedido);
     if (resultado == ResultadoImpressao::FaltaData || resultado == ResultadoImpressao::ForaDoExercicio)

@@ -7,6 +7,7 @@
 #include "app/forms/UMenuAnexos.h"
 #include "data/BaseDados.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,12 +19,33 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace qarn;
 using app::TFrmPrincipalKorvane;
 
 namespace {
+
+// Stands in for the system's web browser: receives the addresses the program asks it to open.
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    Navegador()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abre");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "abre");
+    }
+    ~Navegador() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+    QList<QUrl> abertos;
+
+public Q_SLOTS:
+    void abre(const QUrl& url) { abertos << url; }
+};
 
 class PrincipalTest : public ::testing::Test {
 protected:
@@ -111,11 +133,15 @@ TEST_F(PrincipalTest, AClickBesideTheRowsOpensTheWindowAsDesigned)
               QStringLiteral("Demonstrativos da Saúde"));
 }
 
-TEST_F(PrincipalTest, TheHelpButtonWarnsWhenTheHelpFileIsMissing)
+TEST_F(PrincipalTest, TheHelpButtonAndTheLinkOpenTheSpreadsheetInTheBrowser)
 {
+    Navegador navegador;
     abreLista();
     QTest::mouseClick(app::FrmMenuAnexos->findChild<QToolButton*>(QStringLiteral("spHelp")), Qt::LeftButton);
-    ASSERT_EQ(ui.titulos, QStringList{QStringLiteral("Arquivo de Ajuda")});
+    auto* link = app::FrmMenuAnexos->findChild<QLabel*>(QStringLiteral("RzURLLabel1"));
+    Q_EMIT link->linkActivated(app::kEnderecoPlanilha);
+    EXPECT_EQ(navegador.abertos, (QList<QUrl>{QUrl(app::kEnderecoPlanilha), QUrl(app::kEnderecoPlanilha)}));
+    EXPECT_TRUE(ui.mensagens.isEmpty()) << "no help file is involved";
 }
 
 TEST_F(PrincipalTest, TheMenusOpenTheirWindowsModally)
@@ -153,3 +179,5 @@ TEST(InicioPrograma, AMissingDatabaseShowsTheMessageAndLeavesNoWindow)
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
+
+#include "test_principal.moc"

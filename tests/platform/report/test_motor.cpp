@@ -317,6 +317,39 @@ TEST_F(MotorTest, BandTallerThanAPageGoesOnOverSeveralPages)
             EXPECT_LE(e.area.bottom(), p.tamanho.height() - r.papel.margemBase + 0.01) << e.item.toStdString();
 }
 
+// The summary holds the total at its top and a signature area below. After 33 rows, 11.3 mm are left
+// on the first page: room for the total, not for the signature area.
+TEST_F(MotorTest, TheTotalStaysWithTheRowsAboveIt)
+{
+    resumo->altura = 30;
+    auto* assinaturas = item(TipoItem::Regiao, resumo, QStringLiteral("assinaturas"), {0, 10, 280, 20});
+    auto* nome = item(TipoItem::Rotulo, assinaturas, QStringLiteral("nome"), {0, 5, 80, 5}, QStringLiteral("ANA"));
+    for (int i = 0; i < 33; ++i)
+        linha(QStringLiteral("A"), 1);
+    const struct {
+        const char* caso;
+        bool assina;
+        int linhasNaSegunda;
+    } casos[] = {
+        {"signature area hidden: it takes no room and the total fits below the rows", false, 0},
+        {"signature area shown: the last row goes over with the total", true, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        nome->setVisivel(c.assina);
+        const auto paginas = geraPaginas(r);
+        ASSERT_EQ(paginas.size(), c.linhasNaSegunda ? 2u : 1u);
+        const Pagina& ultima = paginas.back();
+        EXPECT_EQ(textos(doItem(ultima, QStringLiteral("total"))), QStringList{QStringLiteral("33,00")});
+        EXPECT_EQ(doItem(ultima, QStringLiteral("valor")).size(), size_t(c.linhasNaSegunda ? 1 : 33));
+        EXPECT_EQ(doItem(paginas, QStringLiteral("valor")).size(), 33u) << "no row lost or printed twice";
+        const auto valores = doItem(ultima, QStringLiteral("valor"));
+        EXPECT_LT(valores.back()->area.bottom(), doItem(ultima, QStringLiteral("total")).front()->area.top() + 0.01);
+        for (const Elemento& e : ultima.elementos)
+            EXPECT_LE(e.area.bottom(), ultima.tamanho.height() - r.papel.margemBase + 0.01) << e.item.toStdString();
+    }
+}
+
 TEST_F(MotorTest, TemplateSavedAndLoadedPrintsTheSame)
 {
     grupo->reimprimeCabecalho = true;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,7 @@ TEST(JanelaDefineAssina, ShowsTheLogicsStateAndConfirmsWhatWasTyped)
 
     reports::TFDefineAssina janela(dm);
     janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("8.25.25.22")) << "the caption is the program's version";
     EXPECT_EQ(reports::FDefineAssina, &janela);
     auto* cboEmp = janela.findChild<QComboBox*>(QStringLiteral("cboEmp"));
     ASSERT_NE(cboEmp, nullptr);
@@ -65,6 +67,7 @@ TEST(JanelaDefineAssina, ShowsTheLogicsStateAndConfirmsWhatWasTyped)
     EXPECT_EQ(janela.findChild<QPushButton*>(QStringLiteral("rzbitbtn3"))->text(), QStringLiteral("Fecha&r"));
     confirmar->click();
     EXPECT_EQ(ui.mensagens, QStringList{QStringLiteral("Salvo com Sucesso!")});
+    EXPECT_EQ(ui.titulos, QStringList{QCoreApplication::applicationName()}) << "boxes without a caption of their own";
 
     dataset::ClientDataSet guardada;
     data::defineCamposAssinatura(guardada);

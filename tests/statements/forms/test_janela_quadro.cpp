@@ -122,7 +122,7 @@ TEST_F(JanelaQuadroTest, EachStatementSetsItsCaptionTitleAndCheckBox)
         int tag;
         const char* legenda;
         bool caixa;
-    } casos[] = {{1, "QUADRO 1", true}, {2, "QUADRO 2", false}, {3, "QUADRO 3", false}, {5, "QUADRO 5", false}};
+    } casos[] = {{1, "QUADRO 1", true}, {2, "QUADRO 2", false}, {3, "QUADRO 3", false}, {5, "QUADRO 5", true}};
     for (const auto& c : casos) {
         TFrmQuadroGeral* janela = abre(c.tag);
         EXPECT_EQ(janela->windowTitle(), QString::fromLatin1(c.legenda));
@@ -202,6 +202,25 @@ TEST_F(JanelaQuadroTest, EnterPrintsWhatTheWindowShows)
     EXPECT_EQ(c.fim, QDate(2024, 3, 15));
     EXPECT_EQ(c.unidade, 1);
     EXPECT_TRUE(c.novoLayout);
+}
+
+TEST_F(JanelaQuadroTest, TheNewLayoutBoxStartsUntickedAtEveryShowingAndReachesStatement5)
+{
+    TFrmQuadroGeral* janela = abre(5);
+    escolhePeriodo(janela, QStringLiteral("Trimestre"), 0);
+    auto* caixa = filho<QCheckBox>(janela, "ckNovoLayout");
+    caixa->setChecked(true);
+    QTest::mouseClick(filho<QPushButton>(janela, "BtnImprimir"), Qt::LeftButton);
+    ASSERT_EQ(modulo->chamadas.size(), 1u);
+    EXPECT_TRUE(modulo->chamadas.back().novoLayout);
+
+    janela->hide();
+    janela->show();
+    EXPECT_FALSE(caixa->isChecked());
+    QTest::mouseClick(filho<QPushButton>(janela, "BtnImprimir"), Qt::LeftButton);
+    ASSERT_EQ(modulo->chamadas.size(), 1u) << "each showing makes a module of its own";
+    EXPECT_FALSE(modulo->chamadas.back().novoLayout);
+    EXPECT_FALSE(filho<QCheckBox>(abre(5), "ckNovoLayout")->isChecked());
 }
 
 TEST_F(JanelaQuadroTest, AFailingPrintLeavesTheWindowUsableAndNoWaitWindow)

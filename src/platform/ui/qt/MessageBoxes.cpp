@@ -39,7 +39,7 @@ void MessageBoxes::mensagem(const QString& texto, const QString& titulo, Icone i
 
 void MessageBoxes::erro(const QString& texto)
 {
-    mensagem(texto, QApplication::applicationDisplayName(), Icone::Erro);
+    mensagem(texto, QApplication::applicationName(), Icone::Erro);
 }
 
 void MessageBoxes::cursorEspera(bool ligado)
