@@ -53,6 +53,28 @@ for parte in A B C; do
   [[ -f $f ]] || { fail "CSV $parte ausente"; continue; }
   [[ $(head -c 3 "$f" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "CSV $parte sem BOM"
 done
+# The new layout's revenue codes reach statement 5's base only when asked for.
+expect 0 "quadro 5 no novo leiaute" -- "$saude" quadro 5 --instalacao "$demo" --fim 31/12/2023 --novo-layout --json "$work/q5n.json"
+python3 - "$work/q5.json" "$work/q5n.json" <<'PY' || fail "o novo leiaute não mudou a base do quadro 5"
+import json, sys
+base = [json.load(open(f, encoding="utf-8"))["tabelas"]["Q5A"][0]["VALOR2"] for f in sys.argv[1:]]
+assert base[1] > base[0], base
+PY
+
+# The printed statements: the footer names the spreadsheet version; the total closes the rows
+# above it instead of standing alone on a page.
+if command -v pdftotext >/dev/null; then
+  expect 0 "quadro 3 em PDF" -- "$saude" quadro 3 --instalacao "$demo" --fim 31/12/2023 --pdf "$work/q3.pdf"
+  pdftotext -layout "$work/q3.pdf" "$work/q3.txt"
+  grep -q 'Planilha Saúde Versão 2023 ' "$work/q3.txt" || fail "rodapé do quadro 3 sem \"Planilha Saúde Versão 2023\""
+  expect 0 "quadro 2 em PDF" -- "$saude" quadro 2 --instalacao "$demo" --fim 31/12/2023 --pdf "$work/q2.pdf"
+  ultima=$(pdfinfo "$work/q2.pdf" | awk '/^Pages:/ {print $2}')
+  pdftotext -layout -f "$ultima" -l "$ultima" "$work/q2.pdf" "$work/q2.txt"
+  grep -q '^TOTAL:' "$work/q2.txt" || fail "quadro 2 sem TOTAL na última página"
+  linhas=$(grep -cE '[0-9]{1,3}(\.[0-9]{3})*,[0-9]{2} *$' "$work/q2.txt")
+  ((linhas > 1)) || fail "o TOTAL do quadro 2 ficou sozinho na última página"
+fi
+
 expect 0 "quadro 1 na tela" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --milhares
 contains out "Período: 01/01/2023  até  31/03/2023"; contains out "R\$ 1000"; contains out "TOTAL DE RECEITAS"
 
