@@ -21,21 +21,7 @@ fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
 demo=$work/instalacao
 "$saude" demo "$demo" --lancamentos 2000 >/dev/null 2>&1 || { echo "demo falhou" >&2; exit 1; }
 
-start_display() {
-  local n
-  for n in $(seq 90 140); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    # Ready once it answers: its socket may exist a moment before it accepts connections.
-    for _ in $(seq 100); do
-      xwininfo -display ":$n" -root >/dev/null 2>&1 && { display=:$n; return 0; }
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
-  return 1
-}
+source "$(dirname "$0")/tela.sh"
 
 # The program is up once its main window is mapped (it opened the database before showing it).
 wait_until_up() {

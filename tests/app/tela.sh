@@ -1,0 +1,17 @@
+# Shared by the desktop tests: an Xvfb server of the test's own on a free display number, stopped
+# by its process id. Sets $display and $xvfb_pid.
+start_display() {
+  local n
+  for n in $(seq 90 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    # Ready once it answers: its socket may exist a moment before it accepts connections.
+    for _ in $(seq 100); do
+      xwininfo -display ":$n" -root >/dev/null 2>&1 && { display=:$n; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  return 1
+}
