@@ -7,6 +7,7 @@
 #include "platform/text/CaixaDeLetras.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace qarn::audit {
 
@@ -72,8 +73,11 @@ MensagemErro falhaDeConexao(const QString& erro)
     return m;
 }
 
-// Engine errors: a fixed text per status code; the flag says the error's own text follows it.
-std::optional<MensagemErro> porCodigo(long codigo, const QString& erro)
+// Engine errors: a fixed text per status code; the flag says the error's own text follows it. The
+// engine often puts a general code first ("Dynamic SQL Error", "deadlock") and the telling one after
+// it, so the first listed code of the whole status vector decides. An engine error of no listed code
+// is shown as the engine words it.
+MensagemErro porCodigo(const QVector<long>& codigos, const QString& erro)
 {
     struct Texto {
         QString texto;
@@ -125,10 +129,11 @@ std::optional<MensagemErro> porCodigo(long codigo, const QString& erro)
         {335544755, {QStringLiteral("Erro Modificando dados do Usuário"), false}},
         {335544756, {QStringLiteral("Erro deletando Usuário do Servidor Interbase"), false}},
     };
-    const auto t = textos.constFind(codigo);
-    if (t == textos.constEnd())
-        return std::nullopt;
-    return mensagem(t->comErro ? t->texto + erro : t->texto);
+    for (const long codigo : codigos) {
+        if (const auto t = textos.constFind(codigo); t != textos.constEnd())
+            return mensagem(t->comErro ? t->texto + erro : t->texto);
+    }
+    return mensagem(erro);
 }
 
 // "cdsItem: Field 'NOME' not found": the dataset before ": Field", the field between the quotes.
@@ -136,6 +141,60 @@ struct CampoDoConjunto {
     QString campo;
     QString conjunto;
 };
+
+// What the program's own dataset and database layers raise, by the case of the suite's list it
+// belongs to. The list itself names the texts of the suite's older layers.
+enum class Caso {
+    CampoNaoEncontrado,
+    TipoDoCampoMudou,
+    DataInvalida,
+    ConjuntoFechado,
+    ForaDeEdicao,
+    ConjuntoVazio,
+    NumeroInvalido,
+    ConexaoFechada,
+};
+
+struct TextoNosso {
+    Caso caso;
+    CampoDoConjunto campo;  // our texts name the field only
+};
+
+std::optional<TextoNosso> textoNosso(const QString& erro)
+{
+    struct Padrao {
+        Caso caso;
+        QRegularExpression texto;  // with a group "campo" when the text names the field
+    };
+    static const Padrao padroes[] = {
+        {Caso::CampoNaoEncontrado,
+         QRegularExpression(QStringLiteral("^Campo (chave )?'(?<campo>[^']*)' não encontrado$"))},
+        {Caso::CampoNaoEncontrado,
+         QRegularExpression(QStringLiteral("^Campo (?<campo>.*) não encontrado no resultado\\.$"))},
+        {Caso::CampoNaoEncontrado,
+         QRegularExpression(QStringLiteral("^O pacote de dados não tem o campo (?<campo>.*)$"))},
+        {Caso::TipoDoCampoMudou,
+         QRegularExpression(QStringLiteral("^O campo (?<campo>.*) do pacote de dados é do tipo .*; esperado "))},
+        {Caso::TipoDoCampoMudou,
+         QRegularExpression(QStringLiteral("^A coluna (?<campo>.*) não tem o tipo pedido\\.$"))},
+        {Caso::DataInvalida,
+         QRegularExpression(QStringLiteral("^O valor '.*' não é válido para o campo .* \\(data( e hora)?\\)$"))},
+        {Caso::NumeroInvalido,
+         QRegularExpression(QStringLiteral("^O valor '.*' não é válido para o campo .* \\((numérico|inteiro)\\)$"))},
+        {Caso::ConjuntoFechado,
+         QRegularExpression(QStringLiteral("^Operação não permitida com o conjunto de dados fechado$"))},
+        {Caso::ForaDeEdicao,
+         QRegularExpression(QStringLiteral("^O conjunto de dados não está em modo de edição ou inclusão$"))},
+        {Caso::ConjuntoVazio, QRegularExpression(QStringLiteral("^Não há registro corrente no conjunto de dados$"))},
+        {Caso::ConexaoFechada,
+         QRegularExpression(QStringLiteral("^A conexão com o banco de dados não está aberta\\.$"))},
+    };
+    for (const Padrao& p : padroes) {
+        if (const QRegularExpressionMatch m = p.texto.match(erro); m.hasMatch())
+            return TextoNosso{p.caso, {m.captured(u"campo"), QString()}};
+    }
+    return std::nullopt;
+}
 
 CampoDoConjunto campoDoConjunto(const QString& erro)
 {
@@ -171,18 +230,16 @@ MensagemErro foraDaFaixa(const QString& erro)
                     maximo.trimmed() + QStringLiteral("%>"));
 }
 
-MensagemErro campoNaoEncontrado(const QString& erro)
+MensagemErro campoNaoEncontrado(const CampoDoConjunto& c)
 {
-    const CampoDoConjunto c = campoDoConjunto(erro);
     return mensagem(QStringLiteral("O Campo \"") + c.campo + QStringLiteral("\" não foi encontrado na tabela ") +
                         c.conjunto + QStringLiteral("!! \r") + kAtualize + u'\r' + kComo + QStringLiteral("\r\r") +
                         kCaso1,
                     kTituloEstrutura);
 }
 
-MensagemErro tipoDoCampoMudou(const QString& erro)
+MensagemErro tipoDoCampoMudou(const CampoDoConjunto& c)
 {
-    const CampoDoConjunto c = campoDoConjunto(erro);
     return mensagem(QStringLiteral("O Tipo do Campo \"") + c.campo + QStringLiteral("\" foi modificado !!  \r") +
                         kAtualize +
                         QStringLiteral("\rEntre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de "
@@ -196,10 +253,16 @@ std::optional<MensagemErro> pelaListaDeBanco(const QString& erro)
 {
     const QString maiusculo = text::maiusculasAscii(erro);
     const bool falaDeCampo = erro.contains(QLatin1String("Field"));
+    const std::optional<TextoNosso> nosso = textoNosso(erro);
+    const auto eh = [&nosso](Caso caso) { return nosso && nosso->caso == caso; };
+    if (eh(Caso::CampoNaoEncontrado))
+        return campoNaoEncontrado(nosso->campo);
     if (falaDeCampo && maiusculo.contains(QLatin1String("NOT FOUND")))
-        return campoNaoEncontrado(erro);
+        return campoNaoEncontrado(campoDoConjunto(erro));
+    if (eh(Caso::TipoDoCampoMudou))
+        return tipoDoCampoMudou(nosso->campo);
     if (falaDeCampo && maiusculo.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE")))
-        return tipoDoCampoMudou(erro);
+        return tipoDoCampoMudou(campoDoConjunto(erro));
     if (erro == u"Key violation") {
         MensagemErro m = mensagem(QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"));
         m.icone = ui::Icone::Aviso;
@@ -208,7 +271,7 @@ std::optional<MensagemErro> pelaListaDeBanco(const QString& erro)
     if (erro == u"Master has detail records. Cannot delete or modify.")
         return mensagem(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) "
                                        "cadastro(s).\r\rVerifique e tente novamente..."));
-    if (erro.contains(QLatin1String("a valid date")))
+    if (erro.contains(QLatin1String("a valid date")) || eh(Caso::DataInvalida))
         return mensagem(QStringLiteral("Data inválida, favor redigitá-la."));
     if (const qsizetype p = posicao(QStringLiteral("must have a value"), erro); p > 0)
         return mensagem(QStringLiteral("O Campo ") + copia(erro, 7, p - 8) + QStringLiteral(" deve ser preenchido!!"));
@@ -222,22 +285,22 @@ std::optional<MensagemErro> pelaListaDeBanco(const QString& erro)
         return mensagem(QStringLiteral("O Campo ") + copia(erro, q + 7, q + 27) +
                         QStringLiteral(" deve ser preenchido!!"));
     }
-    if (erro == u"Cannot perform this operation on a closed dataset")
+    if (erro == u"Cannot perform this operation on a closed dataset" || eh(Caso::ConjuntoFechado))
         return mensagem(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
     if (erro.contains(QLatin1String("There is no default printer currently selected")))
         return mensagem(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
     if (erro.contains(QLatin1String("Table does not exist")))
         return mensagem(QStringLiteral("O Arquivo não existe. -> ") +
                         resto(erro, posicao(QStringLiteral("File:"), erro) + 6));
-    if (erro.contains(QLatin1String("Dataset not in edit or insert mode")))
+    if (erro.contains(QLatin1String("Dataset not in edit or insert mode")) || eh(Caso::ForaDeEdicao))
         return mensagem(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
     if (erro.contains(QLatin1String("Cannot focus a disable")))
         return mensagem(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
-    if (erro.contains(QLatin1String("empty dataset")))
+    if (erro.contains(QLatin1String("empty dataset")) || eh(Caso::ConjuntoVazio))
         return mensagem(QStringLiteral("Operação inválida em uma tabela vazia!!"));
     if (erro.contains(QLatin1String("Circular datalinks are not")))
         return mensagem(QStringLiteral("Ocorreu um Circular Datalink!!"));
-    if (erro.contains(QLatin1String("is not a valid floating point")))
+    if (erro.contains(QLatin1String("is not a valid floating point")) || eh(Caso::NumeroInvalido))
         return mensagem(QStringLiteral("Número inválido favor redigitá-lo!"));
     if (erro.contains(QLatin1String("Key violation")))
         return mensagem(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + erro);
@@ -246,19 +309,30 @@ std::optional<MensagemErro> pelaListaDeBanco(const QString& erro)
                                        "retornar o conteúdo anterior"));
     if (erro.contains(QLatin1String("is not a valid value for field")))
         return foraDaFaixa(erro);
-    if (maiusculo.contains(QLatin1String("UNABLE TO COMPLETE")))
+    // A connection that is no longer open is the same case as one that broke: it is reopened.
+    if (maiusculo.contains(QLatin1String("UNABLE TO COMPLETE")) || eh(Caso::ConexaoFechada))
         return falhaDeConexao(erro);
     if (erro.isEmpty())
         return std::nullopt;
     return mensagem(erro);
 }
 
-// Errors of the database layer itself (no engine status): a client library of the wrong build first.
-std::optional<MensagemErro> daCamadaDeBanco(const QString& erro)
+// The client library is of another build (32 or 64 bits): the suite's older layer says so, ours
+// passes on the loader's words (the ELF class, or Windows' "bad executable format", 193).
+bool bibliotecaDeOutraArquitetura(const QString& erro)
 {
     const QString minusculo = text::minusculasAscii(erro);
     if (minusculo.contains(QLatin1String("cannot load vendor library")) &&
-        minusculo.contains(QLatin1String("architecture"))) {
+        minusculo.contains(QLatin1String("architecture")))
+        return true;
+    return erro.startsWith(QStringLiteral("Não foi possível carregar a biblioteca do banco de dados")) &&
+           (erro.contains(QLatin1String("ELFCLASS")) || erro.endsWith(QStringLiteral(": código 193")));
+}
+
+// Errors of the database layer itself (no engine status): a client library of the wrong build first.
+std::optional<MensagemErro> daCamadaDeBanco(const QString& erro)
+{
+    if (bibliotecaDeOutraArquitetura(erro)) {
         MensagemErro m = mensagem(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve "
                                                  "ser de mesma versão e 32 bits (x86).\r\r") +
                                   erro);
@@ -305,7 +379,7 @@ std::optional<MensagemErro> traduzErro(const std::exception& erro)
 {
     const QString texto = QString::fromUtf8(erro.what());
     if (const auto* banco = dynamic_cast<const db::DbError*>(&erro))
-        return banco->code() != 0 ? porCodigo(banco->code(), texto) : daCamadaDeBanco(texto);
+        return banco->code() != 0 ? porCodigo(banco->codes(), texto) : daCamadaDeBanco(texto);
     if (dynamic_cast<const dataset::DataSetError*>(&erro))
         return pelaListaDeBanco(texto);
     if (dynamic_cast<const data::ErroConversao*>(&erro))

@@ -19,9 +19,10 @@ struct MensagemErro {
 };
 
 // The Portuguese message for an error that reached the top of the event loop, chosen by the error's
-// kind and by pieces of its text: engine errors by their status code, errors of the database layer
-// and of datasets by the suite's list of known texts, conversion errors, the rest by a few patterns.
-// Nothing when the error is to be shown no message.
+// kind and by pieces of its text: engine errors by their status code (an unlisted code in the
+// engine's own words), errors of the database layer and of datasets by the list of known texts
+// (the program's own and the suite's), conversion errors, the rest by a few patterns. Nothing when
+// the error is to be shown no message.
 std::optional<MensagemErro> traduzErro(const std::exception& erro);
 
 // Holds the translator, ready to be installed as the program's handler of errors nobody caught

@@ -4,9 +4,13 @@
 #include "audit/uAppException.h"
 #include "data/BaseDados.h"
 #include "data/Caminhos.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/DataSetProvider.h"
 #include "platform/db/DbError.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -87,13 +91,19 @@ TEST(AppException, EngineErrorsAreTranslatedByTheirStatusCode)
         {335544754, QStringLiteral("Erro Adicionando Usuário")},
         {335544755, QStringLiteral("Erro Modificando dados do Usuário")},
         {335544756, QStringLiteral("Erro deletando Usuário do Servidor Interbase")},
-        {335544752, std::nullopt},
-        {335544569, std::nullopt},
+        // Unlisted codes: the engine's own words.
+        {335544752, kMotor},
+        {335544569, kMotor},
     };
     for (const Case& c : casos) {
         const db::DbError erro(kMotor, {c.codigo, 335544580});
         comparaMensagem(erro, c.texto ? std::optional(msg(*c.texto)) : std::nullopt, std::to_string(c.codigo));
     }
+    // The first listed code of the whole status vector decides: the engine puts a general one first.
+    comparaMensagem(db::DbError(kMotor, {335544336, 335544451, 335544878}),
+                    msg(QStringLiteral("A atualização atual conflita com outro processo na rede\rO Registro pode estar "
+                                       "sendo atualizado por outro Usuário")),
+                    "deadlock, then update conflict");
     const auto corrupcao = traduzErro(db::DbError(kMotor, {335544404}));
     ASSERT_TRUE(corrupcao.has_value());
     EXPECT_TRUE(corrupcao->texto.contains(QStringLiteral("corrupção"))) << "a message of its own";
@@ -258,12 +268,217 @@ TEST(AppException, ShowsTheMessageAndReopensTheMainConnectionWhenItWasLost)
     test::RecordingUi ui;
 
     form.AppException(nullptr, db::DbError(kMotor, {335544752}));
-    EXPECT_TRUE(ui.mensagens.isEmpty()) << "an unlisted status code shows nothing";
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_EQ(ui.mensagens.first(), kMotor) << "an unlisted status code is shown in the engine's words";
 
     modulo.Conexao.close();
     form.AppException(nullptr, std::runtime_error("Unable to complete network request"));
-    ASSERT_EQ(ui.mensagens.size(), 1);
-    EXPECT_EQ(ui.titulos.first(), kAtencao);
+    ASSERT_EQ(ui.mensagens.size(), 2);
+    EXPECT_EQ(ui.titulos.last(), kAtencao);
     EXPECT_TRUE(modulo.Conexao.isOpen());
     EXPECT_EQ(modulo.Conexao.execute(QStringLiteral("UPDATE CADCLI SET CLNT2 = 'x'")), 2) << "the connection works";
+
+    // What the database layer itself raises on a closed connection reopens it too.
+    modulo.Conexao.close();
+    try {
+        modulo.Conexao.execute(QStringLiteral("UPDATE CADCLI SET CLNT2 = 'y'"));
+        FAIL() << "ran on a closed connection";
+    } catch (const db::DbError& e) {
+        form.AppException(nullptr, e);
+    }
+    ASSERT_EQ(ui.mensagens.size(), 3);
+    EXPECT_TRUE(ui.mensagens.last().startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")))
+        << ui.mensagens.last().toStdString();
+    EXPECT_TRUE(modulo.Conexao.isOpen());
+}
+
+namespace {
+
+QString campoNaoEncontrado(const QString& campo)
+{
+    return QStringLiteral("O Campo \"") + campo + QStringLiteral("\" não foi encontrado na tabela !! \r") + kAtualize +
+           u'\r' + kComo + QStringLiteral("\r\r") + kCaso1;
+}
+
+QString tipoDoCampoMudou(const QString& campo)
+{
+    return QStringLiteral("O Tipo do Campo \"") + campo + QStringLiteral("\" foi modificado !!  \r") + kAtualize +
+           QStringLiteral("\rEntre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
+                          "\"Correção da Estrutura\"!!!\r\rCaso a atualização não resolver o problema, atualize a "
+                          "\"Definição das tabelas\" pela internet no site.");
+}
+
+// Runs what raises the error and translates the error it raised.
+void comparaOQueLanca(const std::function<void()>& provoca, const MensagemErro& esperada, const std::string& caso)
+{
+    try {
+        provoca();
+    } catch (const std::exception& e) {
+        comparaMensagem(e, esperada, caso + ": " + e.what());
+        return;
+    }
+    ADD_FAILURE() << caso << ": nothing was raised";
+}
+
+// A table of every field type the texts below are about, with no row yet.
+struct TabelaDeTipos {
+    TabelaDeTipos()
+    {
+        cds.addFieldDef(QStringLiteral("NOME"), dataset::FieldType::String, 20);
+        cds.addFieldDef(QStringLiteral("DATA"), dataset::FieldType::Date);
+        cds.addFieldDef(QStringLiteral("VALOR"), dataset::FieldType::Float);
+        cds.addFieldDef(QStringLiteral("QTD"), dataset::FieldType::Integer);
+        cds.createDataSet();
+    }
+    dataset::ClientDataSet cds;
+};
+
+QByteArray pacoteSoComNome(dataset::FieldType tipo)
+{
+    dataset::ClientDataSet outro;
+    outro.addFieldDef(QStringLiteral("NOME"), tipo, 20);
+    outro.createDataSet();
+    return outro.saveToXml();
+}
+
+}  // namespace
+
+// The texts our own dataset and database layers raise reach the list, raised for real here: a
+// change of wording in a layer shows up as a failure.
+TEST(AppException, TextsOfTheProgramsOwnLayersAreTranslated)
+{
+    test::TempDatabase base;
+    db::Connection& con = base.connection();
+    con.execute(QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"));
+    con.execute(QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (1, 'caneta')"));
+
+    const MensagemErro vazia = msg(QStringLiteral("Operação inválida em uma tabela vazia!!"));
+    struct Caso {
+        const char* oQue;
+        std::function<void(dataset::ClientDataSet&)> provoca;
+        MensagemErro esperada;
+    };
+    const Caso casos[] = {
+        {"a field the table does not have", [](dataset::ClientDataSet& t) { t.value(QStringLiteral("PRECO")); },
+         msg(campoNaoEncontrado(QStringLiteral("PRECO")), kEstrutura)},
+        {"a packet without a field of the table",
+         [](dataset::ClientDataSet& t) { t.loadFromXml(pacoteSoComNome(dataset::FieldType::String)); },
+         msg(campoNaoEncontrado(QStringLiteral("DATA")), kEstrutura)},
+        {"a packet whose field changed type",
+         [](dataset::ClientDataSet& t) { t.loadFromXml(pacoteSoComNome(dataset::FieldType::Integer)); },
+         msg(tipoDoCampoMudou(QStringLiteral("NOME")), kEstrutura)},
+        {"a closed table",
+         [](dataset::ClientDataSet& t) {
+             t.close();
+             t.append();
+         },
+         msg(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"))},
+        {"a value set outside edit",
+         [](dataset::ClientDataSet& t) { t.setValue(QStringLiteral("NOME"), QStringLiteral("x")); },
+         msg(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"))},
+        {"an edit of an empty table", [](dataset::ClientDataSet& t) { t.edit(); }, vazia},
+        {"an impossible date",
+         [](dataset::ClientDataSet& t) {
+             t.append();
+             t.setValue(QStringLiteral("DATA"), QStringLiteral("31/02/2023"));
+         },
+         msg(QStringLiteral("Data inválida, favor redigitá-la."))},
+        {"a number that is none",
+         [](dataset::ClientDataSet& t) {
+             t.append();
+             t.setValue(QStringLiteral("VALOR"), QStringLiteral("1,2,3"));
+         },
+         msg(QStringLiteral("Número inválido favor redigitá-lo!"))},
+        {"an integer that is none",
+         [](dataset::ClientDataSet& t) {
+             t.append();
+             t.setValue(QStringLiteral("QTD"), QStringLiteral("doze"));
+         },
+         msg(QStringLiteral("Número inválido favor redigitá-lo!"))},
+        {"a column the result does not have",
+         [&con](dataset::ClientDataSet&) {
+             db::Query q(con);
+             q.open(QStringLiteral("SELECT ID FROM ITEM"));
+             q.next();
+             q.value(QStringLiteral("PRECO"));
+         },
+         msg(campoNaoEncontrado(QStringLiteral("PRECO")), kEstrutura)},
+        {"a column of another type",
+         [&con](dataset::ClientDataSet&) {
+             db::Query q(con);
+             q.setDecodeRows(false);
+             q.open(QStringLiteral("SELECT NOME FROM ITEM"));
+             q.next();
+             q.rawInteger(0);
+         },
+         msg(tipoDoCampoMudou(QStringLiteral("NOME")), kEstrutura)},
+        {"a key field the table does not have",
+         [&con](dataset::ClientDataSet&) {
+             dataset::ClientDataSet itens;
+             itens.addFieldDef(QStringLiteral("ID"), dataset::FieldType::Integer);
+             itens.addFieldDef(QStringLiteral("NOME"), dataset::FieldType::String, 20);
+             itens.createDataSet();
+             const dataset::DataSetProvider semChave(QStringLiteral("ITEM"), {QStringLiteral("CODIGO")});
+             semChave.fetch(con, QStringLiteral("SELECT ID, NOME FROM ITEM"), {}, itens);
+             itens.edit();
+             itens.setValue(QStringLiteral("NOME"), QStringLiteral("lápis"));
+             itens.post();
+             db::Transaction t = con.begin();
+             semChave.applyUpdates(itens, con, t);
+         },
+         msg(campoNaoEncontrado(QStringLiteral("CODIGO")), kEstrutura)},
+        {"a connection that is not open",
+         [](dataset::ClientDataSet&) {
+             db::Connection fechada;
+             fechada.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+         },
+         msg(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!A conexão com o banco de dados não está aberta."),
+             kAtencao, ui::Icone::Informacao, true)},
+        {"a key that exists (engine)",
+         [&con](dataset::ClientDataSet&) {
+             con.execute(QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (1, 'repetido')"));
+         },
+         msg(QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"))},
+    };
+    for (const Caso& c : casos) {
+        TabelaDeTipos tabela;
+        comparaOQueLanca([&] { c.provoca(tabela.cds); }, c.esperada, c.oQue);
+    }
+}
+
+TEST(AppException, AnEngineErrorOfAnUnlistedCodeIsShownInItsOwnWords)
+{
+    test::TempDatabase base;
+    try {
+        base.connection().execute(QStringLiteral("SELECT * FROM NAO_EXISTE"));
+        FAIL() << "read a table that does not exist";
+    } catch (const db::DbError& e) {
+        ASSERT_TRUE(e.hasCode(db::fbcode::tableUnknown));
+        comparaMensagem(e, msg(e.message()), "table unknown");
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NAO_EXISTE")));
+    }
+}
+
+TEST(AppException, AClientLibraryOfAnotherBuildIsNamedAsSuch)
+{
+    // The first bytes of a 32-bit ELF library: the loader of a 64-bit program refuses it by its class.
+    QTemporaryDir pasta;
+    const QString biblioteca = pasta.filePath(QStringLiteral("libfbclient32.so"));
+    QFile arquivo(biblioteca);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    QByteArray cabecalho = QByteArray::fromHex("7f454c46010101");
+    cabecalho.resize(64, '\0');
+    arquivo.write(cabecalho);
+    arquivo.close();
+    try {
+        db::checkClientLibrary(biblioteca);
+        FAIL() << "loaded a library of another build";
+    } catch (const db::DbError& e) {
+        comparaMensagem(e,
+                        msg(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser "
+                                           "de mesma versão e 32 bits (x86).\r\r") +
+                                e.message(),
+                            kAtencao, ui::Icone::Erro),
+                        e.what());
+    }
 }
