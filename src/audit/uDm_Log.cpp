@@ -133,10 +133,10 @@ QString palavraDaAcao(TAcao acao)
     return QString();
 }
 
-IdentidadePrograma identidadeDoPrograma(const QStringList& argumentos, const QString& versao)
+IdentidadePrograma identidadeDoPrograma(const QString& caminhoDoPrograma, const QString& versao)
 {
     IdentidadePrograma p;
-    p.caminho = argumentos.value(0).trimmed();
+    p.caminho = caminhoDoPrograma.trimmed();
     p.nome = files::fileNameOf(p.caminho).trimmed();
     p.versao = versao.isEmpty() ? QStringLiteral("0.0.0.0") : versao;
     return p;
@@ -144,8 +144,10 @@ IdentidadePrograma identidadeDoPrograma(const QStringList& argumentos, const QSt
 
 IdentidadePrograma identidadeDoPrograma()
 {
-    const QStringList argumentos = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
-    return identidadeDoPrograma(argumentos, QCoreApplication::applicationVersion());
+    // The first command-line element is whatever the caller typed ("./Korvane2022", a name found in
+    // PATH); the log names the file that ran.
+    const QString caminho = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    return identidadeDoPrograma(caminho, QCoreApplication::applicationVersion());
 }
 
 QString sqlInsercaoLog(bool variasEntidades, const IdentidadePrograma& programa)

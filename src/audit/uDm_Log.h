@@ -47,8 +47,9 @@ struct IdentidadePrograma {
     QString nome;
     QString versao;
 };
-// From the command line's first element and the program's version ("0.0.0.0" when it has none).
-IdentidadePrograma identidadeDoPrograma(const QStringList& argumentos, const QString& versao);
+// From the program file's full path and the program's version ("0.0.0.0" when it has none).
+IdentidadePrograma identidadeDoPrograma(const QString& caminhoDoPrograma, const QString& versao);
+// The running program: the absolute path of its executable, however the command line named it.
 IdentidadePrograma identidadeDoPrograma();
 
 // The insert into LOG_DB. The program's identity is written into the text as quoted literals; with

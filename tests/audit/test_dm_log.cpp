@@ -1,3 +1,4 @@
+#include "AplicacaoQt.h"
 #include "InstalacaoTeste.h"
 #include "TempDatabase.h"
 
@@ -6,6 +7,7 @@
 #include "data/BaseDados.h"
 #include "platform/db/DbError.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -314,12 +316,11 @@ TEST_F(DmLogTest, SignedInUserIsResolvedFromLoginNameAndCpf)
 
 TEST(DmLogIdentidade, ProgramIdentityIsWrittenAsQuotedLiterals)
 {
-    const IdentidadePrograma programa =
-        identidadeDoPrograma({QStringLiteral(" /opt/d'avila/Korvane2022 "), QStringLiteral("x")}, QString());
+    const IdentidadePrograma programa = identidadeDoPrograma(QStringLiteral(" /opt/d'avila/Korvane2022 "), QString());
     EXPECT_EQ(programa.caminho, QStringLiteral("/opt/d'avila/Korvane2022"));
     EXPECT_EQ(programa.nome, QStringLiteral("Korvane2022"));
     EXPECT_EQ(programa.versao, QStringLiteral("0.0.0.0"));
-    EXPECT_EQ(identidadeDoPrograma({QStringLiteral("C:\\Qarn\\Korvane2022.exe")}, QStringLiteral("8.25.25.22")).nome,
+    EXPECT_EQ(identidadeDoPrograma(QStringLiteral("C:\\Qarn\\Korvane2022.exe"), QStringLiteral("8.25.25.22")).nome,
               QStringLiteral("Korvane2022.exe"));
 
     test::TempDatabase database;
@@ -332,6 +333,27 @@ TEST(DmLogIdentidade, ProgramIdentityIsWrittenAsQuotedLiterals)
     EXPECT_EQ(q.text(QStringLiteral("CAMINHOARQ")), programa.caminho);
     EXPECT_EQ(q.text(QStringLiteral("NOMEARQ")), programa.nome);
     EXPECT_EQ(q.text(QStringLiteral("VERSAOARQ")), programa.versao);
+}
+
+// The program is started under a bare name here ("qarn_tests", as a launcher or PATH may start it):
+// the row still names the executable by its absolute path.
+TEST(DmLogIdentidade, TheRowNamesTheExecutableByItsAbsolutePath)
+{
+    test::garantirAplicacaoQt();
+    test::TempDatabase database;
+    TdmNewLog log;
+    log.setConexaoProjeto(&database.connection());
+    log.Log_Msg(QStringLiteral("Maria"), QStringLiteral("mensagem"));
+    db::Query q(database.connection());
+    q.open(QStringLiteral("SELECT CAMINHOARQ, NOMEARQ FROM LOG_DB"));
+    ASSERT_TRUE(q.next());
+    const QFileInfo programa(q.text(QStringLiteral("CAMINHOARQ")));
+    EXPECT_TRUE(programa.isAbsolute()) << programa.filePath().toStdString();
+    EXPECT_TRUE(programa.isFile() && programa.isExecutable()) << programa.filePath().toStdString();
+    EXPECT_EQ(q.text(QStringLiteral("NOMEARQ")), programa.fileName());
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(programa.canonicalFilePath(), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+#endif
 }
 
 TEST(DmLogEntidades, SeveralEntitiesWriteTheEntityAndLookUpItsUsers)
