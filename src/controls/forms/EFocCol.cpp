@@ -18,6 +18,10 @@ namespace {
 // Shared by every instance: the highlighted control and what it looked like before.
 struct Destaque {
     QPointer<QWidget> controle;
+    // The class it was highlighted as. A widget loses its focus from inside QWidget's destructor,
+    // when its own class is already gone and it answers as a bare QWidget; the pointer above is only
+    // cleared later, in QObject's.
+    const QMetaObject* classe = nullptr;
     QPalette paleta;
     QFont fonte;
     bool tinhaPaleta = false;
@@ -28,6 +32,11 @@ Destaque& destaque()
 {
     static Destaque d;
     return d;
+}
+
+bool sendoDestruido(const QWidget* w, const QMetaObject* classe)
+{
+    return w->metaObject() != classe;
 }
 
 }  // namespace
@@ -121,15 +130,15 @@ void TEvFocusColor::reaplica()
 void TEvFocusColor::restaura()
 {
     Destaque& d = destaque();
-    if (!d.controle)
-        return;
     QWidget* w = d.controle;
+    d.controle = nullptr;
+    if (!w || sendoDestruido(w, d.classe))
+        return;
     w->setPalette(d.paleta);
     w->setFont(d.fonte);
     w->setAttribute(Qt::WA_SetPalette, d.tinhaPaleta);
     w->setAttribute(Qt::WA_SetFont, d.tinhaFonte);
     w->update();
-    d.controle = nullptr;
 }
 
 void TEvFocusColor::focoMudou(QWidget* novo)
@@ -148,6 +157,7 @@ void TEvFocusColor::focoMudou(QWidget* novo)
         return;
     Destaque& d = destaque();
     d.controle = novo;
+    d.classe = novo->metaObject();
     d.paleta = novo->palette();
     d.fonte = novo->font();
     d.tinhaPaleta = novo->testAttribute(Qt::WA_SetPalette);
