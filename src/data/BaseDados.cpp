@@ -113,6 +113,7 @@ Tdm::Tdm()
         CADCLI = std::make_unique<TCadCli>(Conexao, -1);
         arquivos_ = std::make_unique<TArquivosBanco>(Conexao);
         defineCamposAssinatura(CdsAssinatura);
+        sqlLogo.setSQLConnection(&Conexao);
         tomarSessao();
     } catch (...) {
         dm = nullptr;

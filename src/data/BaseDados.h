@@ -2,6 +2,7 @@
 
 #include "data/ArquivosBanco.h"
 #include "data/ClasseCadCli.h"
+#include "data/ConjuntoSql.h"
 #include "data/Versao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -55,6 +56,8 @@ public:
     std::unique_ptr<TCadCli> CADCLI;
     // The signature table the signature definition window works on.
     dataset::ClientDataSet CdsAssinatura;
+    // The entity's logo, on Conexao; the data modules copy its command to read the logo the same way.
+    ConjuntoSql sqlLogo{QStringLiteral("sqlLogo"), QStringLiteral("select * from LOGO")};
 
     // Stored files of table XMLFORFILES on Conexao (see TArquivosBanco).
     void SAVE_XML_DB(dataset::ClientDataSet& CDS, const QString& ARQUIVO);

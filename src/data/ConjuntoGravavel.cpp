@@ -9,7 +9,7 @@ ConjuntoGravavel::ConjuntoGravavel(dataset::ClientDataSet& cds, const QString& t
 
 int ConjuntoGravavel::aplicar(db::Connection& conexao, db::Transaction& transacao)
 {
-    const dataset::ApplyResult r = provedor_.applyUpdates(cds_, conexao, transacao);
+    const dataset::ApplyResult r = provedor_.applyUpdates(cds_, conexao, transacao, 0);
     erros_ = r.errors;
     return r.failed;
 }
@@ -17,6 +17,11 @@ int ConjuntoGravavel::aplicar(db::Connection& conexao, db::Transaction& transaca
 void ConjuntoGravavel::fechar()
 {
     cds_.close();
+}
+
+ConjuntoCliente::ConjuntoCliente(QString nome, const QString& tabela, const QStringList& chave)
+    : nome_(std::move(nome)), gravavel_(dados_, tabela, chave)
+{
 }
 
 }  // namespace qarn::data

@@ -26,4 +26,24 @@ private:
     QStringList erros_;
 };
 
+// A client dataset a data module owns, known by its name: its rows in memory, saved to its table
+// through its provider, and the command text the provider reads it with.
+class ConjuntoCliente {
+public:
+    ConjuntoCliente(QString nome, const QString& tabela, const QStringList& chave);
+    ConjuntoCliente(const ConjuntoCliente&) = delete;
+    ConjuntoCliente& operator=(const ConjuntoCliente&) = delete;
+
+    const QString& nome() const { return nome_; }
+    dataset::ClientDataSet& dados() { return dados_; }
+    ConjuntoGravavel& gravavel() { return gravavel_; }
+
+    QString CommandText;
+
+private:
+    QString nome_;
+    dataset::ClientDataSet dados_;
+    ConjuntoGravavel gravavel_;
+};
+
 }  // namespace qarn::data

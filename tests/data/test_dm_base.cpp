@@ -5,6 +5,7 @@
 #include "data/BaseDados.h"
 #include "data/ConjuntoGravavel.h"
 #include "data/uDm_Base.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSetProvider.h"
 #include "platform/db/DbError.h"
 
@@ -247,4 +248,245 @@ TEST_F(DmBaseBanco, TablesWithChangeLogsSaveTogetherAndDescribeTheirChanges)
     EXPECT_FALSE(gravavel.erros().isEmpty());
     EXPECT_EQ(itens().size(), 2);
     EXPECT_EQ(itensTabela.changeCount(), 2);
+}
+
+TEST(DmBase, DatasetsOfTheModuleAreBoundToItsConnectionAndReadTheLogoAsDmDoes)
+{
+    test::InstalacaoTeste inst(test::kIniLocal);
+    data::Tdm modulo;
+    TdmBase base;
+    data::ConjuntoSql& sqlLogo = base.criaConjuntoSql(QStringLiteral("SqlLogo"));
+    data::ConjuntoSql& qrLogo = base.criaConjuntoSql(QStringLiteral("qrLOGO"));
+    data::ConjuntoSql& outro = base.criaConjuntoSql(QStringLiteral("sqlLogotipo"));
+    data::ConjuntoCliente& cdsLogo =
+        base.criaConjuntoCliente(QStringLiteral("cdsLogo"), QStringLiteral("LOGO"), {QStringLiteral("DB")});
+    data::ConjuntoCliente& cdsOutro =
+        base.criaConjuntoCliente(QStringLiteral("cdsItem"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
+
+    const QString comandoDoDm = modulo.sqlLogo.CommandText;
+    EXPECT_EQ(comandoDoDm, QStringLiteral("select * from LOGO"));
+    EXPECT_EQ(sqlLogo.CommandText, comandoDoDm);
+    EXPECT_EQ(qrLogo.CommandText, comandoDoDm);
+    EXPECT_EQ(cdsLogo.CommandText, comandoDoDm);
+    EXPECT_TRUE(outro.CommandText.isEmpty()) << "only the logo's own names take dm's command";
+    EXPECT_TRUE(cdsOutro.CommandText.isEmpty());
+
+    for (data::ConjuntoSql* c :
+         {&base.sqlAux, &base.sqlValida, &base.sqlBusca, &base.sqlAtualiza, &base.sqlPGE, &sqlLogo, &qrLogo, &outro})
+        EXPECT_EQ(c->SQLConnection(), &modulo.Conexao) << c->nome().toStdString();
+    EXPECT_EQ(base.conjuntoSql(QStringLiteral("SQLAUX")), &base.sqlAux);
+    EXPECT_EQ(base.conjuntoCliente(QStringLiteral("CDSITEM")), &cdsOutro);
+    EXPECT_EQ(base.conjuntoCliente(QStringLiteral("sqlAux")), nullptr) << "an SQL dataset is no client dataset";
+
+    sqlLogo.open();
+    EXPECT_GE(sqlLogo.resultado().columnIndex(QStringLiteral("MOSTRA")), 0) << "the copied command runs";
+    sqlLogo.close();
+
+    try {
+        base.criaConjuntoCliente(QStringLiteral("SQLAUX"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
+        FAIL() << "two datasets of one name";
+    } catch (const dataset::DataSetError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("SQLAUX"))) << e.message().toStdString();
+    }
+
+    test::TempDatabase outra;
+    base.SetConexao(&outra.connection());
+    for (data::ConjuntoSql* c : {&base.sqlAux, &base.sqlPGE, &sqlLogo, &outro})
+        EXPECT_EQ(c->SQLConnection(), &outra.connection()) << c->nome().toStdString();
+}
+
+namespace {
+
+// Two databases with a different number of items, to tell which one a dataset read.
+class DmBaseDuasBases : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (db::Connection* c : {&primeira.connection(), &segunda.connection()})
+            c->execute(QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY)"));
+        segunda.connection().execute(QStringLiteral("INSERT INTO ITEM (ID) VALUES (1)"));
+        base.SetConexao(&primeira.connection());
+    }
+
+    static int contaItens(data::ConjuntoSql& conjunto)
+    {
+        conjunto.CommandText = QStringLiteral("SELECT COUNT(*) FROM ITEM");
+        conjunto.open();
+        conjunto.resultado().next();
+        const int n = conjunto.resultado().value(0).toInt();
+        conjunto.close();
+        return n;
+    }
+
+    test::TempDatabase primeira;
+    test::TempDatabase segunda;
+    TdmBase base;
+};
+
+}  // namespace
+
+TEST_F(DmBaseDuasBases, AuxiliaryDatasetsOpenOnTheConnectionTheModuleHasWhenTheyOpen)
+{
+    for (data::ConjuntoSql* c : {&base.sqlAux, &base.sqlValida, &base.sqlBusca, &base.sqlAtualiza, &base.sqlPGE}) {
+        c->setSQLConnection(&segunda.connection());
+        EXPECT_EQ(contaItens(*c), 0) << c->nome().toStdString() << ": bound again to the module's connection";
+    }
+    base.SetConexao(&segunda.connection());
+    EXPECT_EQ(contaItens(base.sqlAux), 1);
+
+    // A dataset of a derived module is bound when the module's connection is set.
+    data::ConjuntoSql& derivado = base.criaConjuntoSql(QStringLiteral("sqlItens"));
+    EXPECT_EQ(contaItens(derivado), 1);
+    base.SetConexao(&primeira.connection());
+    EXPECT_EQ(contaItens(derivado), 0);
+
+    base.SetConexao(nullptr);
+    EXPECT_THROW(contaItens(base.sqlAux), db::DbError) << "no connection: a clear error";
+    EXPECT_EQ(base.Gerar_PGE(QStringLiteral("ITEM")), -1);
+}
+
+namespace {
+
+// A packet as a window hands it over: the table's rows with pending changes, `novos` appended and,
+// when given, the first row renamed to `renomeia`.
+QByteArray pacoteDeItens(db::Connection& con, const QList<QPair<int, QString>>& novos,
+                         const QString& renomeia = QString())
+{
+    dataset::ClientDataSet cds;
+    cds.addFieldDef(QStringLiteral("ID"), dataset::FieldType::Integer);
+    cds.addFieldDef(QStringLiteral("NOME"), dataset::FieldType::String, 20);
+    cds.createDataSet();
+    dataset::DataSetProvider(QStringLiteral("ITEM"), {QStringLiteral("ID")})
+        .fetch(con, QStringLiteral("SELECT ID, NOME FROM ITEM ORDER BY ID"), {}, cds);
+    if (!renomeia.isEmpty()) {
+        cds.first();
+        cds.edit();
+        cds.setValue(QStringLiteral("NOME"), renomeia);
+        cds.post();
+    }
+    for (const auto& [id, nome] : novos) {
+        cds.append();
+        cds.setValue(QStringLiteral("ID"), id);
+        cds.setValue(QStringLiteral("NOME"), nome);
+        cds.post();
+    }
+    return cds.saveToXml();
+}
+
+QStringList linhasDoPacote(const QByteArray& pacote, int* pendentes)
+{
+    dataset::ClientDataSet cds;
+    cds.loadFromXml(pacote);
+    *pendentes = cds.changeCount();
+    QStringList linhas;
+    for (cds.first(); !cds.eof(); cds.next())
+        linhas << cds.asString(QStringLiteral("ID")) + u' ' + cds.asString(QStringLiteral("NOME"));
+    return linhas;
+}
+
+}  // namespace
+
+TEST_F(DmBaseBanco, PacketsOfNamedDatasetsSaveTogetherAndTheFirstComesBack)
+{
+    con.execute(QStringLiteral("CREATE TABLE MARCA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"));
+    con.execute(QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (1, 'caneta')"));
+    data::ConjuntoCliente& cdsItem =
+        base.criaConjuntoCliente(QStringLiteral("cdsItem"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
+    data::ConjuntoCliente& cdsMarca =
+        base.criaConjuntoCliente(QStringLiteral("cdsMarca"), QStringLiteral("MARCA"), {QStringLiteral("ID")});
+
+    const QByteArray pacoteItens = pacoteDeItens(con, {{2, QStringLiteral("lápis")}}, QStringLiteral("caneta azul"));
+    dataset::ClientDataSet marcas;
+    marcas.addFieldDef(QStringLiteral("ID"), dataset::FieldType::Integer);
+    marcas.addFieldDef(QStringLiteral("NOME"), dataset::FieldType::String, 20);
+    marcas.createDataSet();
+    marcas.append();
+    marcas.setValue(QStringLiteral("ID"), 7);
+    marcas.setValue(QStringLiteral("NOME"), QStringLiteral("Acme"));
+    marcas.post();
+
+    const QByteArray resultado =
+        base._Salvar({QStringLiteral("CDSITEM"), QStringLiteral("cdsMarca")}, {pacoteItens, marcas.saveToXml()});
+    EXPECT_EQ(itens(), (QList<QPair<int, QString>>{{1, QStringLiteral("caneta azul")}, {2, QStringLiteral("lápis")}}));
+    db::Query q(con);
+    q.open(QStringLiteral("SELECT NOME FROM MARCA WHERE ID = 7"));
+    ASSERT_TRUE(q.next()) << "the second dataset went in the same save";
+    EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("Acme"));
+
+    int pendentes = -1;
+    EXPECT_EQ(linhasDoPacote(resultado, &pendentes),
+              (QStringList{QStringLiteral("1 caneta azul"), QStringLiteral("2 lápis")}));
+    EXPECT_EQ(pendentes, 0) << "what comes back is the saved state";
+    EXPECT_FALSE(cdsItem.dados().active());
+    EXPECT_FALSE(cdsMarca.dados().active());
+
+    // One name and one packet.
+    EXPECT_FALSE(base._Salvar(QStringLiteral("cdsItem"), pacoteDeItens(con, {{3, QStringLiteral("papel")}})).isEmpty());
+    EXPECT_EQ(itens().size(), 3);
+}
+
+TEST_F(DmBaseBanco, ARefusedChangeInAPacketRollsBackAndGivesAnEmptyResult)
+{
+    con.execute(QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (1, 'caneta')"));
+    data::ConjuntoCliente& cdsItem =
+        base.criaConjuntoCliente(QStringLiteral("cdsItem"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
+    data::ConjuntoCliente& cdsNovos =
+        base.criaConjuntoCliente(QStringLiteral("cdsNovos"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
+
+    // Two keys that exist: the apply stops at the first.
+    const QByteArray repetidos =
+        pacoteDeItens(con, {{1, QStringLiteral("repetido")}, {1, QStringLiteral("outra vez")}});
+    const QByteArray resultado =
+        base._Salvar({QStringLiteral("cdsItem"), QStringLiteral("cdsNovos")},
+                     {pacoteDeItens(con, {{2, QStringLiteral("lápis")}}, QStringLiteral("caneta azul")), repetidos});
+    EXPECT_TRUE(resultado.isEmpty());
+    EXPECT_EQ(itens(), (QList<QPair<int, QString>>{{1, QStringLiteral("caneta")}}));
+    EXPECT_EQ(cdsNovos.gravavel().erros().size(), 1) << cdsNovos.gravavel().erros().join(u'|').toStdString();
+    EXPECT_FALSE(cdsItem.dados().active());
+    EXPECT_FALSE(cdsNovos.dados().active());
+    EXPECT_EQ(linhasDoLog(), 0);
+}
+
+TEST_F(DmBaseBanco, WhatCannotBeSavedIsRefusedWithItsCauseAndWritesNothing)
+{
+    base.criaConjuntoCliente(QStringLiteral("cdsItem"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
+    base.criaConjuntoSql(QStringLiteral("sqlItem"));
+    const QByteArray novo = pacoteDeItens(con, {{1, QStringLiteral("caneta")}});
+
+    struct Caso {
+        const char* oQue;
+        QStringList nomes;
+        QList<QByteArray> pacotes;
+        const char* causa;
+    };
+    const Caso casos[] = {
+        {"a name the module does not own",
+         {QStringLiteral("cdsItem"), QStringLiteral("cdsFornecedor")},
+         {novo, novo},
+         "cdsFornecedor"},
+        {"an SQL dataset is no client dataset", {QStringLiteral("sqlItem")}, {novo}, "sqlItem"},
+        {"more names than packets", {QStringLiteral("cdsItem"), QStringLiteral("cdsItem")}, {novo}, "pacote"},
+        {"a packet that cannot be read",
+         {QStringLiteral("cdsItem")},
+         {QByteArray("<DATAPACKET><METADATA>")},
+         "Pacote de dados inválido"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            base._Salvar(c.nomes, c.pacotes);
+            ADD_FAILURE() << c.oQue << ": saved";
+        } catch (const dataset::DataSetError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa)))
+                << c.oQue << ": " << e.message().toStdString();
+        }
+        EXPECT_TRUE(itens().isEmpty()) << c.oQue;
+    }
+
+    // A database error is passed on, and the datasets are closed all the same.
+    db::Connection fechada;
+    base.SetConexao(&fechada);
+    EXPECT_THROW(base._Salvar(QStringLiteral("cdsItem"), novo), db::DbError);
+    EXPECT_FALSE(base.conjuntoCliente(QStringLiteral("cdsItem"))->dados().active());
+    base.SetConexao(&con);
+    EXPECT_TRUE(itens().isEmpty());
 }

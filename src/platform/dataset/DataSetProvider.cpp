@@ -63,11 +63,13 @@ void DataSetProvider::fetch(db::Connection& connection, const QString& sql, cons
     cds.first();
 }
 
-ApplyResult DataSetProvider::applyUpdates(ClientDataSet& cds, db::Connection& connection,
-                                          db::Transaction& transaction) const
+ApplyResult DataSetProvider::applyUpdates(ClientDataSet& cds, db::Connection& connection, db::Transaction& transaction,
+                                          int maxErrors) const
 {
     ApplyResult result;
     for (const LoggedRow& change : cds.changes()) {
+        if (maxErrors >= 0 && result.failed > maxErrors)
+            break;
         const Statement st = statementFor(cds, change);
         if (st.sql.isEmpty())
             continue;

@@ -27,10 +27,12 @@ public:
     // from the column of its name; the rows are the new base, not logged as changes.
     void fetch(db::Connection& connection, const QString& sql, const QVariantList& params, ClientDataSet& cds) const;
 
-    // Applies every pending change of `cds` inside `transaction`, counting those the database
-    // refuses (an error, or no row left to update or delete under the original key). When all
-    // went through the log is merged; otherwise it stays whole, since the caller rolls back.
-    ApplyResult applyUpdates(ClientDataSet& cds, db::Connection& connection, db::Transaction& transaction) const;
+    // Applies the pending changes of `cds` inside `transaction`, counting those the database
+    // refuses (an error, or no row left to update or delete under the original key); it stops once
+    // more than `maxErrors` were refused (0: at the first one; -1: never). When all went through
+    // the log is merged; otherwise it stays whole, since the caller rolls back.
+    ApplyResult applyUpdates(ClientDataSet& cds, db::Connection& connection, db::Transaction& transaction,
+                             int maxErrors = -1) const;
 
 private:
     struct Statement {
