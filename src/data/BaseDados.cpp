@@ -23,6 +23,13 @@ QString lerQarn(const QString& chave, const QString& padrao)
     return ini::IniFile(arquivoIni()).readString(QStringLiteral("QARN"), chave, padrao);
 }
 
+// The fiscal year of the installation; a key present but empty counts as missing.
+QString lerAno(const QString& padrao)
+{
+    const QString ano = lerQarn(QStringLiteral("ano"), QString());
+    return ano.trimmed().isEmpty() ? padrao : ano;
+}
+
 QString mensagemBaseNaoEncontrada(bool emUso)
 {
     QString texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
@@ -110,14 +117,24 @@ Tdm::Tdm()
     dm = this;
     try {
         Conexao.open(ConexaoBeforeConnect());
-        CADCLI = std::make_unique<TCadCli>(Conexao, -1);
-        arquivos_ = std::make_unique<TArquivosBanco>(Conexao);
-        defineCamposAssinatura(CdsAssinatura);
-        sqlLogo.setSQLConnection(&Conexao);
-        tomarSessao();
     } catch (...) {
         dm = nullptr;
         throw;
+    }
+    // With the connection open the program can work: a later error is shown and start-up goes on.
+    try {
+        CADCLI = std::make_unique<TCadCli>(Conexao, -1);
+    } catch (...) {
+        ui::mostraErro(std::current_exception());
+        CADCLI = TCadCli::semRegistro(Conexao, -1);
+    }
+    arquivos_ = std::make_unique<TArquivosBanco>(Conexao);
+    defineCamposAssinatura(CdsAssinatura);
+    sqlLogo.setSQLConnection(&Conexao);
+    try {
+        tomarSessao();
+    } catch (...) {
+        ui::mostraErro(std::current_exception());
     }
 }
 
@@ -138,7 +155,7 @@ void Tdm::reconectar()
 
 db::ConnectionParams Tdm::ConexaoBeforeConnect()
 {
-    const QString ano = lerQarn(QStringLiteral("ano"), QStringLiteral("2005"));
+    const QString ano = lerAno(QStringLiteral("2005"));
     const QString biblioteca = lerQarn(QStringLiteral("DLL"), QString());
     const QString arquivo = QStringLiteral("QARN") + ano + QStringLiteral(".FDB");
     // The test of the data folder ("D") opens its server-side twin ("B"): the database itself.
@@ -151,7 +168,7 @@ db::ConnectionParams Tdm::ConexaoBeforeConnect()
 
 db::ConnectionParams Tdm::parametrosConexaoAnt()
 {
-    const QString anoTexto = lerQarn(QStringLiteral("ano"), QStringLiteral("2009"));
+    const QString anoTexto = lerAno(QStringLiteral("2009"));
     bool ok = false;
     const int ano = anoTexto.trimmed().toInt(&ok);
     if (!ok)

@@ -48,6 +48,13 @@ TCadCli::TCadCli(db::Connection& conexao, int db) : FConexao(conexao)
     refreshConnection(db);
 }
 
+TCadCli::TCadCli(db::Connection& conexao, int db, SemCarga) : FConexao(conexao), FDB(db) {}
+
+std::unique_ptr<TCadCli> TCadCli::semRegistro(db::Connection& conexao, int db)
+{
+    return std::unique_ptr<TCadCli>(new TCadCli(conexao, db, SemCarga{}));
+}
+
 void TCadCli::refreshConnection(int db)
 {
     FDB = db;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace qarn::data {
@@ -14,6 +15,8 @@ namespace qarn::data {
 class TCadCli {
 public:
     TCadCli(db::Connection& conexao, int db);
+    // A client record that could not be loaded: every value empty until a reload succeeds.
+    static std::unique_ptr<TCadCli> semRegistro(db::Connection& conexao, int db);
 
     void refreshConnection(int db);
     // Reads the record again, for the entity already selected.
@@ -50,6 +53,8 @@ public:
     void setTRAVADIARIO(const QString& valor);
 
 private:
+    struct SemCarga {};
+    TCadCli(db::Connection& conexao, int db, SemCarga);
     void loadCadCli();
     void preencherCache(db::Query& q);
     QString lerTrava(const QString& coluna, QString& cache);

@@ -79,6 +79,36 @@ TEST(BaseDados, MissingDatabaseOrSettingsEndTheProgramWithTheStartUpMessage)
     }
 }
 
+TEST(BaseDados, AnEmptyYearCountsAsMissing)
+{
+    for (const char* ano : {"Ano=\r\n", ""}) {
+        SCOPED_TRACE(ano);
+        InstalacaoTeste inst(QStringLiteral("[QARN]\r\n") + QLatin1String(ano) + QStringLiteral("Caminho_Base_Dados=%1\r\n"));
+        const QString semAno = inst.dados() + QStringLiteral("ARQ/QARN2005.FDB");
+        ASSERT_TRUE(QDir().mkpath(inst.dados() + QStringLiteral("ARQ")));
+        ASSERT_TRUE(QFile::copy(inst.caminhoBanco(), semAno));
+        Tdm modulo;
+        EXPECT_EQ(QDir::cleanPath(modulo.Conexao.params().database), QDir::cleanPath(semAno));
+    }
+}
+
+// Past the connection, an error is shown and the program goes on without the client record.
+TEST(BaseDados, AClientRecordThatCannotBeReadIsShownAndStartUpGoesOn)
+{
+    InstalacaoTeste inst(kIniLocal);
+    inst.conexao().execute(QStringLiteral("DROP TABLE CADCLI"));
+    inst.conexao().close();
+    test::RecordingUi ui;
+    Tdm modulo;
+    EXPECT_EQ(data::dm, &modulo);
+    EXPECT_TRUE(modulo.Conexao.isOpen());
+    ASSERT_EQ(ui.erros.size(), 1);
+    EXPECT_TRUE(ui.erros.first().startsWith(QStringLiteral("O banco de dados recusou a operação."))) << ui.erros.first().toStdString();
+    ASSERT_NE(modulo.CADCLI, nullptr);
+    EXPECT_EQ(modulo.CADCLI->CLNT1(), QString());
+    EXPECT_EQ(modulo.CADCLI->Exercicio(), QString());
+}
+
 // The box keeps its fixed text; the cause underneath travels beside it, engine text included.
 TEST(BaseDados, AFailedOpenSaysWhyBesideTheFixedText)
 {

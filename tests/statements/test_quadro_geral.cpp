@@ -76,11 +76,10 @@ TEST(QuadroGeralPeriodos, ANumberOutsideTheKindChangesNothing)
 
 TEST(QuadroGeralConfiguracao, OnlyTheFourStatementsHaveASetUp)
 {
-    ASSERT_TRUE(configuracaoDoQuadro(1));
-    EXPECT_TRUE(configuracaoDoQuadro(1)->mostraNovoLayout);
-    for (int tag : {2, 3, 5}) {
+    // The new layout's check box belongs to statement 1 and to statement 5, which reads statement 1.
+    for (int tag : {1, 2, 3, 5}) {
         ASSERT_TRUE(configuracaoDoQuadro(tag));
-        EXPECT_FALSE(configuracaoDoQuadro(tag)->mostraNovoLayout);
+        EXPECT_EQ(configuracaoDoQuadro(tag)->mostraNovoLayout, tag == 1 || tag == 5) << tag;
         EXPECT_EQ(configuracaoDoQuadro(tag)->legenda, QStringLiteral("QUADRO %1").arg(tag));
     }
     for (int tag : {0, 4, 6, 99})

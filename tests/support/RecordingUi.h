@@ -4,6 +4,7 @@
 #include "platform/ui/Interface.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qarn::test {
@@ -27,12 +28,19 @@ public:
         mensagens << texto;
         titulos << titulo;
     }
-    void erro(const QString& texto) override { erros << texto; }
+    void erro(const QString& texto) override
+    {
+        erros << texto;
+        if (aoErro)
+            aoErro();
+    }
     void cursorEspera(bool ligado) override { cursor += ligado ? 1 : -1; }
 
     QStringList mensagens;
     QStringList titulos;
     QStringList erros;
+    // Called as each error is shown, to look at the screen at that moment.
+    std::function<void()> aoErro;
     int cursor = 0;
     int aguarde = 0;  // wait windows open
     bool aguardeMostrada = false;

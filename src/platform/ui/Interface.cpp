@@ -1,5 +1,7 @@
 #include "platform/ui/Interface.h"
 
+#include "platform/db/DbError.h"
+
 #include <QTextStream>
 
 namespace qarn::ui {
@@ -39,6 +41,26 @@ Interface& atual()
 void instalar(Interface* interface)
 {
     instalada = interface;
+}
+
+QString textoDoErro(const std::exception& erro)
+{
+    const QString texto = QString::fromUtf8(erro.what());
+    // The engine speaks English; its text stays whole for whoever supports the installation.
+    if (dynamic_cast<const db::DbError*>(&erro))
+        return QStringLiteral("O banco de dados recusou a operação.\r\r(Firebird: ") + texto + u')';
+    return texto;
+}
+
+void mostraErro(std::exception_ptr erro)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const std::exception& e) {
+        atual().erro(textoDoErro(e));
+    } catch (...) {
+        atual().erro(QStringLiteral("Erro desconhecido."));
+    }
 }
 
 }  // namespace qarn::ui

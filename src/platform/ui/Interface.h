@@ -23,6 +23,12 @@ public:
 Interface& atual();
 void instalar(Interface* interface);
 
+// The text of an error for the user; a database error says so in Portuguese before the engine's text.
+QString textoDoErro(const std::exception& erro);
+
+// Shows an error the way an error nobody handled is shown (the program's default error box).
+void mostraErro(std::exception_ptr erro);
+
 // Line breaks of the messages are CR or CR LF; a widget and a terminal show LF.
 QString comQuebrasDeLinha(QString texto);
 

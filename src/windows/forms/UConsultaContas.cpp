@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -197,10 +198,7 @@ void TFrmConsultaContas::BitBtn1Click()
                                          [this](const std::exception_ptr& erro) { terminaPesquisa(erro); }});
     lblRegistros->setText(textoPesquisando(0));
     setCursor(Qt::BusyCursor);
-    {
-        const ui::Aguarde aguarde;
-        pesquisa_->aguarda([this] { return modelo_->rowCount() > 0; });
-    }
+    esperaSobAguarde([this] { pesquisa_->aguarda([this] { return modelo_->rowCount() > 0; }); });
     ajustaColunas();
     // Some window systems hand the activation to the wait window and not back.
     activateWindow();
@@ -222,8 +220,12 @@ void TFrmConsultaContas::terminaPesquisa(const std::exception_ptr& erro)
     if (erro) {
         modelo_->abre(nullptr);
         lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
-        // Shown here: an error leaving this handler would strand whoever waits for the end.
-        ui::mostraErro(erro);
+        // Not from here: an error leaving this handler would strand whoever waits for the end, and a
+        // box under the wait window would be answered under the wait pointer.
+        if (emEspera_)
+            erroAdiado_ = erro;
+        else
+            ui::mostraErro(erro);
         return;
     }
     if (!modelo_->aberta())
@@ -236,8 +238,19 @@ void TFrmConsultaContas::aguardaPesquisa()
 {
     if (!pesquisa_ || pesquisa_->terminada())
         return;
-    const ui::Aguarde aguarde;
-    pesquisa_->aguardaFim();
+    esperaSobAguarde([this] { pesquisa_->aguardaFim(); });
+}
+
+void TFrmConsultaContas::esperaSobAguarde(const std::function<void()>& espera)
+{
+    {
+        // Marked first: showing the wait window runs the events that may bring the error.
+        const QScopedValueRollback<bool> marca(emEspera_, true);
+        const ui::Aguarde aguarde;
+        espera();
+    }
+    if (erroAdiado_)
+        ui::mostraErro(std::exchange(erroAdiado_, nullptr));
 }
 
 void TFrmConsultaContas::ajustaColunas()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -46,6 +47,9 @@ private:
     void ajustaColunas();
     void recebeLinhas(std::vector<LinhaConsulta>&& lote);
     void terminaPesquisa(const std::exception_ptr& erro);
+    // Runs `espera` under the wait window; an error of the search met meanwhile is shown once the
+    // window is gone and the normal pointer is back.
+    void esperaSobAguarde(const std::function<void()>& espera);
 
     QLineEdit* edConta;
     QLineEdit* edCatec;
@@ -65,6 +69,8 @@ private:
     ModeloConsulta* modelo_;
     QList<QWidget*> campos_;
     std::unique_ptr<PesquisaEmSegundoPlano> pesquisa_;
+    bool emEspera_ = false;
+    std::exception_ptr erroAdiado_;
 };
 
 }  // namespace qarn::windows

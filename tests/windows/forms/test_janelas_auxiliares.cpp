@@ -11,6 +11,7 @@
 #include "windows/forms/UConsultaContas.h"
 #include "windows/forms/UParametros.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
@@ -136,9 +137,18 @@ TEST_F(ConsultaJanelaTest, AnErrorWhileReadingIsShownAndANewSearchReplacesOneUnd
         QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, IE, BALCO, DEBIT, CREDI, CDFUNCAO) VALUES "
                        "('2023-12-31', 1, '999', 0, 1, 'XX')"));
     QTest::keyClicks(filho<QLineEdit>("edFuncao"), QStringLiteral("10"));
+    // The box comes once the wait window is gone and the pointer is the normal one again.
+    QStringList telaAoErro;
+    ui.aoErro = [&] {
+        telaAoErro << QStringLiteral("aguarde=%1 ponteiro=%2 sobreposto=%3")
+                          .arg(windows::frmAguardeVista != nullptr)
+                          .arg(janela.cursor().shape() == Qt::BusyCursor)
+                          .arg(QApplication::overrideCursor() != nullptr);
+    };
     QTest::mouseClick(filho<QPushButton>("BitBtn1"), Qt::LeftButton);
     janela.aguardaPesquisa();
     ASSERT_EQ(ui.erros.size(), 1);
+    EXPECT_EQ(telaAoErro, QStringList{QStringLiteral("aguarde=0 ponteiro=0 sobreposto=0")});
     EXPECT_FALSE(janela.modelo()->aberta());
     EXPECT_EQ(filho<QLabel>("lblRegistros")->text(), QStringLiteral(" Registros Encontrados"));
     EXPECT_EQ(windows::frmAguardeVista, nullptr);

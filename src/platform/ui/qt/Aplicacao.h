@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Interface.h"
+
 #include <QApplication>
 #include <exception>
 
@@ -12,11 +14,5 @@ public:
     Aplicacao(int& argc, char** argv);
     bool notify(QObject* receptor, QEvent* evento) override;
 };
-
-// The text of an error for the user; a database error says so in Portuguese before the engine's text.
-QString textoDoErro(const std::exception& erro);
-
-// Shows an error the way an error leaving an event handler is shown.
-void mostraErro(std::exception_ptr erro);
 
 }  // namespace qarn::ui
