@@ -5,23 +5,10 @@
 set -uo pipefail
 korvane=$1 saude=$2
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb ou xwininfo ausente: teste pulado."; exit 77; }
-work=$(mktemp -d)
-xvfb_pid= app_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Also when the run itself is cut short: what it started must not outlive it.
-trap 'exit 1' INT TERM HUP PIPE
-failures=0
-fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/tela.sh"
 
 demo=$work/instalacao
 "$saude" demo "$demo" --lancamentos 2000 >/dev/null 2>&1 || { echo "demo falhou" >&2; exit 1; }
-
-source "$(dirname "$0")/tela.sh"
 
 # The program is up once its main window is mapped (it opened the database before showing it).
 wait_until_up() {

@@ -1,5 +1,19 @@
-# Shared by the desktop tests: an Xvfb server of the test's own on a free display number, stopped
-# by its process id. Sets $display and $xvfb_pid.
+# Shared by the desktop tests: a work folder, the failure count, and an Xvfb server of the test's
+# own on a free display number. Whatever the test started ($app_pid, $xvfb_pid) is stopped by its
+# process id when it ends, also when the run is cut short.
+work=$(mktemp -d)
+xvfb_pid= app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP PIPE
+failures=0
+fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
+
+# Sets $display and $xvfb_pid.
 start_display() {
   local n
   for n in $(seq 90 140); do

@@ -6,17 +6,6 @@ set -uo pipefail
 korvane=$1 saude=$2
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && command -v xprop >/dev/null ||
   { echo "Xvfb, xwininfo ou xprop ausente: teste pulado."; exit 77; }
-work=$(mktemp -d)
-xvfb_pid= app_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP PIPE
-failures=0
-fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
 source "$(dirname "$0")/tela.sh"
 
 # The id of the first window whose caption starts with $1 (waits up to 30 s while the program runs).
