@@ -1,7 +1,7 @@
 // The consultation with no filter: bench_consulta INSTALACAO. Reports when the grid has its first
 // page of rows (the search hands rows over account by account) and when the search is complete.
 #include "data/BaseDados.h"
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 #include "windows/ModeloConsulta.h"
 
 #include <QCoreApplication>
@@ -22,9 +22,9 @@ int main(int argc, char** argv)
     data::Tdm modulo;
     QElapsedTimer t;
     t.start();
-    windows::ConsultaContas consulta;
+    consulta::ConsultaContas consulta;
     double primeiraPagina = -1;
-    windows::pesquisaPorConta(modulo.Conexao, {}, [&](std::vector<windows::LinhaConsulta>&& lote) {
+    consulta::pesquisaPorConta(modulo.Conexao, {}, [&](std::vector<consulta::LinhaConsulta>&& lote) {
         consulta.acrescenta(std::move(lote));
         if (primeiraPagina < 0 && consulta.quantidade() >= windows::ModeloConsulta::kPagina)
             primeiraPagina = t.nsecsElapsed() / 1e9;

@@ -1,6 +1,6 @@
 #include "audit/TextoAlteracao.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/dataset/FieldValue.h"
 
 #include <QDate>
@@ -150,7 +150,7 @@ QString FormataValor(FieldType tipo, const QVariant& valor)
     case FieldType::Boolean:
         return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Float:
-        return data::formataComPadrao(valor.toDouble(), QStringLiteral("0.00###"), u'.', u',');
+        return text::formataComPadrao(valor.toDouble(), QStringLiteral("0.00###"), u'.', u',');
     case FieldType::Date:
         return valor.toDate().toString(kPadraoData);
     case FieldType::DateTime:

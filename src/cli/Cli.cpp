@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +46,7 @@ QDate dataDaOpcao(const QCommandLineParser& parser, const QString& opcao)
 {
     if (!parser.isSet(opcao))
         return QDate();
-    const QDate d = data::leData(parser.value(opcao));
+    const QDate d = text::leData(parser.value(opcao));
     if (!d.isValid())
         throw ErroUso(QStringLiteral("Data inválida em --%1: %2 (use DD/MM/AAAA).").arg(opcao, parser.value(opcao)));
     return d;

@@ -1,9 +1,9 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/files/Gravacao.h"
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 
 #include <QBuffer>
 
@@ -11,44 +11,44 @@ namespace qarn::cli {
 
 namespace {
 
-windows::FiltrosConsulta filtros(const QCommandLineParser& p)
+consulta::FiltrosConsulta filtros(const QCommandLineParser& p)
 {
-    windows::FiltrosConsulta f;
+    consulta::FiltrosConsulta f;
     f.conta = p.value(QStringLiteral("conta"));
     f.catec = p.value(QStringLiteral("catec"));
     f.de = dataDaOpcao(p, QStringLiteral("de"));
     f.ate = dataDaOpcao(p, QStringLiteral("ate"));
     f.funcao = p.value(QStringLiteral("funcao"));
     f.subfuncaoDe = p.value(QStringLiteral("subfuncao"));
-    f.subfuncaoAte = windows::subfuncaoAteAoSair(f.subfuncaoDe, p.value(QStringLiteral("subfuncao-ate")));
+    f.subfuncaoAte = consulta::subfuncaoAteAoSair(f.subfuncaoDe, p.value(QStringLiteral("subfuncao-ate")));
     f.fongrupo = p.value(QStringLiteral("fongrupo"));
     f.vingrupo = p.value(QStringLiteral("vingrupo"));
     f.vincodigo = p.value(QStringLiteral("vincodigo"));
     return f;
 }
 
-void imprime(const windows::ConsultaContas& c)
+void imprime(const consulta::ConsultaContas& c)
 {
     for (qint64 i = 0; i < c.quantidade(); ++i) {
-        const windows::LinhaConsulta& l = c.linha(i);
-        out() << l.balco.leftJustified(12) << ' ' << data::formataData(l.datae) << ' ' << l.funcao.leftJustified(3)
+        const consulta::LinhaConsulta& l = c.linha(i);
+        out() << l.balco.leftJustified(12) << ' ' << text::formataData(l.datae) << ' ' << l.funcao.leftJustified(3)
               << ' ' << l.subfuncao.leftJustified(4) << ' ' << l.fongrupo.leftJustified(3) << ' '
               << l.vingrupo.leftJustified(3) << ' ' << l.vincodigo.leftJustified(3) << ' ' << l.catec.leftJustified(13)
-              << ' ' << l.nome.left(40).leftJustified(40) << ' ' << data::formataValor(l.empenhado).rightJustified(18)
+              << ' ' << l.nome.left(40).leftJustified(40) << ' ' << text::formataValor(l.empenhado).rightJustified(18)
               << '\n';
     }
-    out() << QStringLiteral("TOTAL").leftJustified(108) << data::formataValor(c.total()).rightJustified(18) << '\n'
-          << windows::textoRegistros(c.quantidade()).trimmed() << Qt::endl;
+    out() << QStringLiteral("TOTAL").leftJustified(108) << text::formataValor(c.total()).rightJustified(18) << '\n'
+          << consulta::textoRegistros(c.quantidade()).trimmed() << Qt::endl;
 }
 
 int executar(const QCommandLineParser& p)
 {
-    const windows::FiltrosConsulta f = filtros(p);
+    const consulta::FiltrosConsulta f = filtros(p);
     const std::unique_ptr<data::Tdm> modulo = abreInstalacao(p);
-    std::unique_ptr<windows::ConsultaContas> consulta;
+    std::unique_ptr<consulta::ConsultaContas> consulta;
     try {
-        consulta = std::make_unique<windows::ConsultaContas>(modulo->Conexao, f);
-    } catch (const windows::ErroFiltro& e) {
+        consulta = std::make_unique<consulta::ConsultaContas>(modulo->Conexao, f);
+    } catch (const consulta::ErroFiltro& e) {
         throw ErroUso(e.texto());
     }
     if (!p.isSet(QStringLiteral("csv"))) {
@@ -57,9 +57,9 @@ int executar(const QCommandLineParser& p)
     }
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
-    windows::gravaCsv(*consulta, csv);
+    consulta::gravaCsv(*consulta, csv);
     files::gravaArquivo(p.value(QStringLiteral("csv")), csv.data());
-    err() << windows::textoRegistros(consulta->quantidade()).trimmed() << Qt::endl;
+    err() << consulta::textoRegistros(consulta->quantidade()).trimmed() << Qt::endl;
     return Sucesso;
 }
 

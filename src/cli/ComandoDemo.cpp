@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
-#include "data/DemoInstalacao.h"
+#include "data/demo/DemoInstalacao.h"
 
 #include <QDir>
 
@@ -31,7 +31,7 @@ Comando comandoDemo()
                 const QStringList pos = p.positionalArguments();
                 if (pos.size() != 1)
                     throw ErroUso(QStringLiteral("Informe uma única pasta para a instalação de demonstração."));
-                data::DemoOpcoes opcoes;
+                data::demo::DemoOpcoes opcoes;
                 opcoes.ano = inteiroPositivo(p, QStringLiteral("ano"), opcoes.ano);
                 if (opcoes.ano < 1900 || opcoes.ano > 2999)
                     throw ErroUso(QStringLiteral("Exercício inválido: %1").arg(opcoes.ano));
@@ -41,7 +41,7 @@ Comando comandoDemo()
                 usarInstalacao(pasta);
                 opcoes.senhaBanco = data::senhaBanco();
                 int ultimo = -1;
-                data::criarInstalacaoDemo(pasta, opcoes, [&ultimo](int percentual) {
+                data::demo::criarInstalacaoDemo(pasta, opcoes, [&ultimo](int percentual) {
                     if (percentual / 10 != ultimo / 10) {
                         err() << QStringLiteral("Gerando a base de demonstração... %1%").arg(percentual) << Qt::endl;
                         ultimo = percentual;

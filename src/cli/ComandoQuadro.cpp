@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/files/Gravacao.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/PlanilhaQuadro.h"
@@ -79,7 +79,7 @@ int executar(const QCommandLineParser& p)
         reports::criaModuloQuadro(n, modulo->Conexao.params().database);
     relatorio->grUnidIndex = unidade;
     relatorio->completaRotuloVersao(data::sufixoVersao(modulo->CADCLI->Exercicio()));
-    if (!relatorio->imprime(data::formataData(inicio), data::formataData(fim), inicio, fim, false,
+    if (!relatorio->imprime(text::formataData(inicio), text::formataData(fim), inicio, fim, false,
                             p.isSet(QStringLiteral("novo-layout")))) {
         err() << relatorio->motivoRecusa() << Qt::endl;
         return Recusado;
@@ -99,7 +99,7 @@ int executar(const QCommandLineParser& p)
         std::any_of(kSaidas.begin(), kSaidas.end(), [&](const char* s) { return p.isSet(QLatin1String(s)); });
     if (!gravouArquivo) {
         out() << modulo->CADCLI->CLNT1() << " - Quadro " << n << '\n'
-              << "Período: " << data::formataData(inicio) << "  até  " << data::formataData(fim) << "    "
+              << "Período: " << text::formataData(inicio) << "  até  " << text::formataData(fim) << "    "
               << (unidade ? "R$ 1000" : "R$ 1") << "\n\n";
         for (const auto& [nome, tabela] : geradas)
             out() << nome << '\n' << statements::tabelaEmTexto(*tabela) << '\n';

@@ -1,8 +1,8 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
-#include "data/DemoInstalacao.h"
-#include "data/FormatosBr.h"
+#include "data/demo/DemoInstalacao.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/db/Connection.h"
 
 namespace qarn::cli {
@@ -10,7 +10,7 @@ namespace qarn::cli {
 void imprimirResumo(data::Tdm& modulo)
 {
     data::TCadCli& cad = *modulo.CADCLI;
-    const data::DemoResumo diario = data::resumirInstalacao(modulo.Conexao);
+    const data::demo::DemoResumo diario = data::demo::resumirInstalacao(modulo.Conexao);
     out() << "Entidade:    " << cad.CLNT1() << '\n'
           << "CNPJ:        " << cad.CNPJ() << '\n'
           << "Endereço:    " << cad.ENDERECO() << '\n'
@@ -19,12 +19,12 @@ void imprimirResumo(data::Tdm& modulo)
           << "Base:        " << modulo.Conexao.params().database << '\n'
           << "Lançamentos: " << diario.lancamentos;
     if (diario.primeiroLancamento.isValid())
-        out() << " (" << data::formataData(diario.primeiroLancamento) << " a "
-              << data::formataData(diario.ultimoLancamento) << ")";
+        out() << " (" << text::formataData(diario.primeiroLancamento) << " a "
+              << text::formataData(diario.ultimoLancamento) << ")";
     out() << '\n';
-    for (const data::TotalDemo& t : diario.totais)
+    for (const data::demo::TotalDemo& t : diario.totais)
         out() << "  " << t.descricao.leftJustified(40, QLatin1Char('.')) << ' '
-              << data::formataValor(t.valor).rightJustified(18) << '\n';
+              << text::formataValor(t.valor).rightJustified(18) << '\n';
     out() << Qt::flush;
 }
 

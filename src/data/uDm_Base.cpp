@@ -3,7 +3,7 @@
 #include "data/BaseDados.h"
 #include "data/ClasseCadCli.h"
 #include "data/ConjuntoGravavel.h"
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CaixaDeLetras.h"
@@ -200,7 +200,7 @@ void TdmBase::Tratar_Erro_Base(QString vErro)
 QString TdmBase::FormataComMascara(const QString& vMascara, const QVariant& vValor)
 {
     const bool vazio = vValor.isNull() || vValor.toString().isEmpty();
-    return formataComPadrao(vazio ? 0.0 : vValor.toDouble(), QStringLiteral("#,") + vMascara);
+    return text::formataComPadrao(vazio ? 0.0 : vValor.toDouble(), QStringLiteral("#,") + vMascara);
 }
 
 qint64 TdmBase::Gerar_PGE(const QString& vTabela)

@@ -1,6 +1,6 @@
 #include "statements/ExportaQuadro.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/dataset/DataSetJson.h"
 
 #include <QStringList>
@@ -38,7 +38,7 @@ QString textoDoCampo(const ClientDataSet& t, const dataset::FieldDef& def, bool 
     if (!v.isValid() || v.isNull())
         return QString();
     if (def.type == FieldType::Float)
-        return planilha ? data::valorParaPlanilha(v.toDouble()) : data::formataValor(v.toDouble());
+        return planilha ? text::valorParaPlanilha(v.toDouble()) : text::formataValor(v.toDouble());
     return v.toString();
 }
 
@@ -75,12 +75,12 @@ QByteArray tabelaEmCsv(ClientDataSet& tabela)
     QStringList linhas;
     QStringList cabecalho;
     for (const auto& def : tabela.fieldDefs())
-        cabecalho << data::campoPlanilha(def.name);
+        cabecalho << text::campoPlanilha(def.name);
     linhas << cabecalho.join(QLatin1Char(';'));
     for (tabela.first(); !tabela.eof(); tabela.next()) {
         QStringList campos;
         for (const auto& def : tabela.fieldDefs())
-            campos << data::campoPlanilha(textoDoCampo(tabela, def, true));
+            campos << text::campoPlanilha(textoDoCampo(tabela, def, true));
         linhas << campos.join(QLatin1Char(';'));
     }
     return QByteArray("\xEF\xBB\xBF") + linhas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";

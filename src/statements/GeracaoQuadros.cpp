@@ -1,6 +1,6 @@
 #include "statements/GeracaoQuadros.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/db/DbError.h"
 #include "statements/SqlComum.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
@@ -81,7 +81,7 @@ QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
 {
     if (!ultimoLancamento.isValid())
         return QStringLiteral("O diário contábil não tem lançamentos: o demonstrativo até %1 não pode ser gerado.")
-            .arg(data::formataData(dataFim));
+            .arg(text::formataData(dataFim));
     const int alcancado = ultimoLancamento.year() * 12 + ultimoLancamento.month();
     if (alcancado >= dataFim.year() * 12 + dataFim.month())
         return QString();
@@ -89,7 +89,7 @@ QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
                           "não pode ser gerado.")
         .arg(kMeses[ultimoLancamento.month() - 1])
         .arg(ultimoLancamento.year())
-        .arg(data::formataData(ultimoLancamento), data::formataData(dataFim));
+        .arg(text::formataData(ultimoLancamento), text::formataData(dataFim));
 }
 
 // Every desk rewrites the digits-only revenue codes before statement 1. Only rows whose code is

@@ -1,6 +1,6 @@
 #include "statements/QuadroGeral.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/ui/Interface.h"
 
 namespace qarn::statements {
@@ -77,7 +77,7 @@ QString periodoForaDoExercicio(const QDate& inicio, const QDate& fim, int exerci
     if (exercicio <= 0 || (inicio.year() == exercicio && fim.year() == exercicio))
         return QString();
     return QStringLiteral("O período de %1 a %2 está fora do exercício de %3, o desta base de dados.")
-        .arg(data::formataData(inicio), data::formataData(fim))
+        .arg(text::formataData(inicio), text::formataData(fim))
         .arg(exercicio);
 }
 

@@ -1,18 +1,18 @@
 #include "windows/ModeloConsulta.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 
 namespace qarn::windows {
 
 namespace {
 
-QString textoDaCelula(const LinhaConsulta& l, int coluna)
+QString textoDaCelula(const consulta::LinhaConsulta& l, int coluna)
 {
     switch (coluna) {
     case ModeloConsulta::BALCO:
         return l.balco;
     case ModeloConsulta::DATAE:
-        return data::formataData(l.datae);
+        return text::formataData(l.datae);
     case ModeloConsulta::FUNCAO:
         return l.funcao;
     case ModeloConsulta::SUBFUNCAO:
@@ -28,7 +28,7 @@ QString textoDaCelula(const LinhaConsulta& l, int coluna)
     case ModeloConsulta::NOME:
         return l.nome;
     case ModeloConsulta::EMPENHADO:
-        return data::formataValor(l.empenhado);
+        return text::formataValor(l.empenhado);
     default:
         return QString();
     }
@@ -42,7 +42,7 @@ ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent)
 
 ModeloConsulta::~ModeloConsulta() = default;
 
-void ModeloConsulta::abre(std::unique_ptr<ConsultaContas> consulta)
+void ModeloConsulta::abre(std::unique_ptr<consulta::ConsultaContas> consulta)
 {
     beginResetModel();
     exibidas_ = 0;
@@ -50,10 +50,10 @@ void ModeloConsulta::abre(std::unique_ptr<ConsultaContas> consulta)
     endResetModel();
 }
 
-void ModeloConsulta::acrescenta(std::vector<LinhaConsulta>&& lote)
+void ModeloConsulta::acrescenta(std::vector<consulta::LinhaConsulta>&& lote)
 {
     if (!consulta_)
-        consulta_ = std::make_unique<ConsultaContas>();
+        consulta_ = std::make_unique<consulta::ConsultaContas>();
     consulta_->acrescenta(std::move(lote));
     // A grid without its first page would not ask for more by itself.
     exibeMais(kPagina - exibidas_);

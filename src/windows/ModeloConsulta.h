@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 
 #include <QAbstractTableModel>
 #include <memory>
@@ -19,13 +19,13 @@ public:
     ~ModeloConsulta() override;
 
     // Shows a new search (nullptr: none).
-    void abre(std::unique_ptr<ConsultaContas> consulta);
+    void abre(std::unique_ptr<consulta::ConsultaContas> consulta);
     // Rows a search still being read has handed over; the first page shows at once.
-    void acrescenta(std::vector<LinhaConsulta>&& lote);
+    void acrescenta(std::vector<consulta::LinhaConsulta>&& lote);
     bool aberta() const { return bool(consulta_); }
     qint64 quantidade() const { return consulta_ ? consulta_->quantidade() : 0; }
     double total() const { return consulta_ ? consulta_->total() : 0; }
-    const ConsultaContas* consulta() const { return consulta_.get(); }
+    const consulta::ConsultaContas* consulta() const { return consulta_.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,7 +40,7 @@ public:
 private:
     void exibeMais(int quantas);
 
-    std::unique_ptr<ConsultaContas> consulta_;
+    std::unique_ptr<consulta::ConsultaContas> consulta_;
     int exibidas_ = 0;  // rows offered to the grid so far
 };
 

@@ -5,18 +5,18 @@
 
 namespace qarn::windows {
 
-PesquisaEmSegundoPlano::PesquisaEmSegundoPlano(db::Connection& conexao, const FiltrosConsulta& filtros,
+PesquisaEmSegundoPlano::PesquisaEmSegundoPlano(db::Connection& conexao, const consulta::FiltrosConsulta& filtros,
                                                Receptor receptor)
     : receptor_(std::move(receptor))
 {
     // A filter the search cannot use is refused here, before any thread starts.
-    executor_.reset(QThread::create([this, &conexao, filtro = montaFiltro(filtros)] {
+    executor_.reset(QThread::create([this, &conexao, filtro = consulta::montaFiltro(filtros)] {
         std::exception_ptr erro;
         try {
-            pesquisaPorConta(
+            consulta::pesquisaPorConta(
                 conexao, filtro,
-                [this](std::vector<LinhaConsulta>&& lote) {
-                    auto linhas = std::make_shared<std::vector<LinhaConsulta>>(std::move(lote));
+                [this](std::vector<consulta::LinhaConsulta>&& lote) {
+                    auto linhas = std::make_shared<std::vector<consulta::LinhaConsulta>>(std::move(lote));
                     entrega([this, linhas] { receptor_.lote(std::move(*linhas)); });
                     return true;
                 },

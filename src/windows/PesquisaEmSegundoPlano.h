@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 
 #include <QObject>
 #include <atomic>
@@ -20,11 +20,11 @@ class PesquisaEmSegundoPlano final : public QObject {
     Q_OBJECT
 public:
     struct Receptor {
-        std::function<void(std::vector<LinhaConsulta>&&)> lote;
+        std::function<void(std::vector<consulta::LinhaConsulta>&&)> lote;
         std::function<void(const std::exception_ptr& erro)> fim; // no error: the search is complete
     };
 
-    PesquisaEmSegundoPlano(db::Connection& conexao, const FiltrosConsulta& filtros, Receptor receptor);
+    PesquisaEmSegundoPlano(db::Connection& conexao, const consulta::FiltrosConsulta& filtros, Receptor receptor);
     ~PesquisaEmSegundoPlano() override;
 
     bool terminada() const { return terminada_; }

@@ -7,7 +7,7 @@
 #include "platform/report/ListaExibicao.h"
 #include "reports/ItensAssinatura.h"
 #include "reports/ModuloQuadroSaude.h"
-#include "reports/UDefineAssinaLogica.h"
+#include "reports/DefineAssina.h"
 #include "reports/uDmAssinatura.h"
 
 #include <QFile>

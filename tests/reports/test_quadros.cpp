@@ -3,8 +3,8 @@
 
 #include "data/BaseDados.h"
 #include "data/TabelaAssinatura.h"
-#include "data/DemoInstalacao.h"
-#include "data/FormatosBr.h"
+#include "data/demo/DemoInstalacao.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/db/DbError.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/uDm_QuadroSaude1_2021.h"
@@ -65,9 +65,9 @@ protected:
     static void SetUpTestSuite()
     {
         pasta_ = new QTemporaryDir;
-        data::DemoOpcoes opcoes;
+        data::demo::DemoOpcoes opcoes;
         opcoes.lancamentos = 3000;
-        data::criarInstalacaoDemo(pasta_->path(), opcoes);
+        data::demo::criarInstalacaoDemo(pasta_->path(), opcoes);
         qputenv("QARN_HOME", pasta_->path().toLocal8Bit());
         modulo_ = new data::Tdm;
     }
@@ -174,7 +174,7 @@ TEST_F(QuadrosTest, Statement2PrintsGroupSumsAboveTheirRowsAndTheSubtotal)
     ASSERT_EQ(somasFonte.size(), porFonte.size());
     QStringList esperadas;
     for (const auto& [chave, soma] : porFonte)
-        esperadas << data::formataValor(soma);
+        esperadas << text::formataValor(soma);
     QStringList impressas;
     for (const Elemento* e : somasFonte)
         impressas << e->texto;
@@ -191,8 +191,8 @@ TEST_F(QuadrosTest, Statement2PrintsGroupSumsAboveTheirRowsAndTheSubtotal)
     EXPECT_LT(somas.front()->area.top(), linhas.front()->area.top());
 
     EXPECT_EQ(doItem(paginas, QStringLiteral("ppLblSubtotal")).front()->texto, QStringLiteral("SUBTOTAL DAS RECEITAS"));
-    EXPECT_EQ(doItem(paginas, QStringLiteral("ppSomaQuadroACUMULADO")).front()->texto, data::formataValor(total));
-    EXPECT_EQ(doItem(paginas, QStringLiteral("ppSomaTotalACUMULADO")).front()->texto, data::formataValor(total));
+    EXPECT_EQ(doItem(paginas, QStringLiteral("ppSomaQuadroACUMULADO")).front()->texto, text::formataValor(total));
+    EXPECT_EQ(doItem(paginas, QStringLiteral("ppSomaTotalACUMULADO")).front()->texto, text::formataValor(total));
     EXPECT_EQ(textoDe(primeira, QStringLiteral("ppLblTitulo")), QStringLiteral("RECEITAS VINCULADAS"));
 }
 

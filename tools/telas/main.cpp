@@ -4,7 +4,7 @@
 // Usage: korvane_telas PASTA_DE_SAIDA - NOME_DO_USUARIO   (the third argument is the program's)
 #include "app/forms/Programa.h"
 #include "app/forms/UMenuAnexos.h"
-#include "controls/forms/EDateEd.h"
+#include "controls/forms/UEDateEd.h"
 #include "platform/ui/qt/Aplicacao.h"
 #include "windows/forms/UAguardeVista.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/Navegacao.h"
 #include "app/forms/UMenuAnexos.h"
-#include "controls/forms/EFocCol.h"
+#include "controls/forms/UEFocCol.h"
 #include "data/BaseDados.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/qt/Aplicacao.h"

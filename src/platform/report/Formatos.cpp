@@ -1,6 +1,6 @@
 #include "platform/report/Formatos.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 
 #include <QStringList>
 #include <cmath>
@@ -41,7 +41,7 @@ Secao leSecao(const QString& texto)
 
 QString numero(double v, const Secao& s)
 {
-    return s.prefixo + (s.agrupa ? data::formataValor(v, s.decimais) : data::valorParaPlanilha(v, s.decimais)) +
+    return s.prefixo + (s.agrupa ? text::formataValor(v, s.decimais) : text::valorParaPlanilha(v, s.decimais)) +
            s.sufixo;
 }
 

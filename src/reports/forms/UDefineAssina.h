@@ -2,7 +2,7 @@
 
 #include "analytics/forms/Intercept_TForm.h"
 
-#include "reports/UDefineAssinaLogica.h"
+#include "reports/DefineAssina.h"
 
 #include <QDialog>
 #include <array>

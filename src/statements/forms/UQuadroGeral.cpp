@@ -1,7 +1,7 @@
 #include "statements/forms/UQuadroGeral.h"
 
-#include "app/forms/Ajuda.h"
-#include "controls/forms/EDateEd.h"
+#include "platform/ui/qt/Ajuda.h"
+#include "controls/forms/UEDateEd.h"
 #include "data/BaseDados.h"
 #include "data/Caminhos.h"
 #include "platform/ui/qt/MessageBoxes.h"
@@ -223,7 +223,7 @@ void TFrmQuadroGeral::BtnImprimirClick()
 
 void TFrmQuadroGeral::spHelpClick()
 {
-    app::abreAjuda();
+    ui::abreAjuda();
 }
 
 }  // namespace qarn::statements

@@ -1,8 +1,8 @@
 #include "windows/forms/UConsultaContas.h"
 
-#include "controls/forms/EDateEd.h"
+#include "controls/forms/UEDateEd.h"
 #include "data/BaseDados.h"
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/files/Gravacao.h"
 #include "platform/ui/Aguarde.h"
 #include "platform/ui/Interface.h"
@@ -166,12 +166,12 @@ bool TFrmConsultaContas::eventFilter(QObject* objeto, QEvent* evento)
 
 void TFrmConsultaContas::edSub1Exit()
 {
-    edSub2->setText(subfuncaoAteAoSair(edSub1->text(), edSub2->text()));
+    edSub2->setText(consulta::subfuncaoAteAoSair(edSub1->text(), edSub2->text()));
 }
 
-FiltrosConsulta TFrmConsultaContas::filtros() const
+consulta::FiltrosConsulta TFrmConsultaContas::filtros() const
 {
-    FiltrosConsulta f;
+    consulta::FiltrosConsulta f;
     f.conta = edConta->text();
     f.catec = edCatec->text();
     f.de = evDtINI->DateValue();
@@ -194,9 +194,9 @@ void TFrmConsultaContas::BitBtn1Click()
     lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
     pesquisa_ = std::make_unique<PesquisaEmSegundoPlano>(
         data::dm->Conexao, filtros(),
-        PesquisaEmSegundoPlano::Receptor{[this](std::vector<LinhaConsulta>&& lote) { recebeLinhas(std::move(lote)); },
+        PesquisaEmSegundoPlano::Receptor{[this](std::vector<consulta::LinhaConsulta>&& lote) { recebeLinhas(std::move(lote)); },
                                          [this](const std::exception_ptr& erro) { terminaPesquisa(erro); }});
-    lblRegistros->setText(textoPesquisando(0));
+    lblRegistros->setText(consulta::textoPesquisando(0));
     setCursor(Qt::BusyCursor);
     esperaSobAguarde([this] { pesquisa_->aguarda([this] { return modelo_->rowCount() > 0; }); });
     ajustaColunas();
@@ -205,13 +205,13 @@ void TFrmConsultaContas::BitBtn1Click()
     DBGrid1->setFocus();
 }
 
-void TFrmConsultaContas::recebeLinhas(std::vector<LinhaConsulta>&& lote)
+void TFrmConsultaContas::recebeLinhas(std::vector<consulta::LinhaConsulta>&& lote)
 {
     const bool primeiras = !modelo_->aberta();
     modelo_->acrescenta(std::move(lote));
     if (primeiras)
         ajustaColunas();
-    lblRegistros->setText(textoPesquisando(modelo_->quantidade()));
+    lblRegistros->setText(consulta::textoPesquisando(modelo_->quantidade()));
 }
 
 void TFrmConsultaContas::terminaPesquisa(const std::exception_ptr& erro)
@@ -229,9 +229,9 @@ void TFrmConsultaContas::terminaPesquisa(const std::exception_ptr& erro)
         return;
     }
     if (!modelo_->aberta())
-        modelo_->abre(std::make_unique<ConsultaContas>());
-    lblTotal->setText(data::formataValor(modelo_->total()));
-    lblRegistros->setText(textoRegistros(modelo_->quantidade()));
+        modelo_->abre(std::make_unique<consulta::ConsultaContas>());
+    lblTotal->setText(text::formataValor(modelo_->total()));
+    lblRegistros->setText(consulta::textoRegistros(modelo_->quantidade()));
 }
 
 void TFrmConsultaContas::aguardaPesquisa()
@@ -285,7 +285,7 @@ void TFrmConsultaContas::exportaCsv(const QString& arquivo)
         return;
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
-    gravaCsv(*modelo_->consulta(), csv);
+    consulta::gravaCsv(*modelo_->consulta(), csv);
     files::gravaArquivo(arquivo, csv.data());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 
 #include <QDialog>
 #include <exception>
@@ -35,7 +35,7 @@ public:
     void exportaCsv(const QString& arquivo);
     // Waits, under the wait window, until the search has read every row.
     void aguardaPesquisa();
-    FiltrosConsulta filtros() const;
+    consulta::FiltrosConsulta filtros() const;
     ModeloConsulta* modelo() const { return modelo_; }
 
 protected:
@@ -45,7 +45,7 @@ private:
     void escolheArquivoCsv();
     void edSub1Exit();
     void ajustaColunas();
-    void recebeLinhas(std::vector<LinhaConsulta>&& lote);
+    void recebeLinhas(std::vector<consulta::LinhaConsulta>&& lote);
     void terminaPesquisa(const std::exception_ptr& erro);
     // Runs `espera` under the wait window; an error of the search met meanwhile is shown once the
     // window is gone and the normal pointer is back.

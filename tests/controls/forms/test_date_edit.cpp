@@ -1,6 +1,6 @@
 #include "JanelasTeste.h"
 
-#include "controls/forms/EDateEd.h"
+#include "controls/forms/UEDateEd.h"
 
 #include <QDialog>
 #include <QPushButton>

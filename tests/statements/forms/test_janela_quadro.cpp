@@ -2,7 +2,7 @@
 #include "JanelasTeste.h"
 #include "RecordingUi.h"
 
-#include "controls/forms/EDateEd.h"
+#include "controls/forms/UEDateEd.h"
 #include "data/BaseDados.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Aguarde.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/ListaExibicao.h"
-#include "platform/report/Navegacao.h"
+#include "platform/report/NavegacaoPaginas.h"
 #include "platform/report/Renderizador.h"
 #include "platform/report/Visualizacao.h"
 

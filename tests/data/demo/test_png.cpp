@@ -1,4 +1,4 @@
-#include "data/Png.h"
+#include "data/demo/Png.h"
 
 #include <QByteArray>
 #include <QList>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-using namespace qarn::data;
+using namespace qarn::data::demo;
 
 namespace {
 

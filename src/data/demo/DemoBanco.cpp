@@ -1,9 +1,9 @@
-#include "data/DemoBanco.h"
+#include "data/demo/DemoBanco.h"
 
-#include "data/DemoCatalogo.h"
-#include "data/DemoDiario.h"
-#include "data/DemoInstalacao.h"
-#include "data/DocumentosFiscais.h"
+#include "data/demo/DemoCatalogo.h"
+#include "data/demo/DemoDiario.h"
+#include "data/demo/DemoInstalacao.h"
+#include "data/demo/DocumentosFiscais.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlScript.h"
 

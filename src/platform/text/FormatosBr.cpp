@@ -1,4 +1,4 @@
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 
 #include "statements/Arredonda.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-namespace qarn::data {
+namespace qarn::text {
 
 namespace {
 
@@ -135,4 +135,4 @@ QDate leData(const QString& texto)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-}  // namespace qarn::data
+}  // namespace qarn::text

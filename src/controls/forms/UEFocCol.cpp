@@ -1,4 +1,4 @@
-#include "controls/forms/EFocCol.h"
+#include "controls/forms/UEFocCol.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

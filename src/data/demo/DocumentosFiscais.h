@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 // Completes the nine base digits of a CPF with its two check digits: "123.456.789-09".
 // Characters other than digits in the base are ignored; raises std::invalid_argument when
@@ -13,4 +13,4 @@ QString completarCpf(const QString& base);
 // "11.222.333/0001-81". Raises std::invalid_argument when the base does not hold twelve digits.
 QString completarCnpj(const QString& base);
 
-} // namespace qarn::data
+} // namespace qarn::data::demo

@@ -10,7 +10,7 @@ namespace qarn::db {
 class Connection;
 }
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 struct DemoOpcoes {
     int ano = 2023;
@@ -59,4 +59,4 @@ struct DemoResumo {
 
 DemoResumo resumirInstalacao(db::Connection& conexao);
 
-} // namespace qarn::data
+} // namespace qarn::data::demo

@@ -1,9 +1,9 @@
-#include "data/DocumentosFiscais.h"
+#include "data/demo/DocumentosFiscais.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-using namespace qarn::data;
+using namespace qarn::data::demo;
 
 struct CasoDocumento {
     const char* base;

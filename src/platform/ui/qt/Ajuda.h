@@ -1,8 +1,8 @@
 #pragma once
 
-namespace qarn::app {
+namespace qarn::ui {
 
 // Opens the module's help file with the system's viewer; a missing file was already reported.
 void abreAjuda();
 
-}  // namespace qarn::app
+}  // namespace qarn::ui

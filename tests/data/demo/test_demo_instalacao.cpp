@@ -1,8 +1,8 @@
 #include "TempDatabase.h"
 
-#include "data/DemoCatalogo.h"
-#include "data/DemoInstalacao.h"
-#include "data/DocumentosFiscais.h"
+#include "data/demo/DemoCatalogo.h"
+#include "data/demo/DemoInstalacao.h"
+#include "data/demo/DocumentosFiscais.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Win1252.h"
 
@@ -16,7 +16,7 @@
 #include <string>
 
 using namespace qarn;
-using data::DemoOpcoes;
+using data::demo::DemoOpcoes;
 using db::Query;
 
 namespace {
@@ -114,7 +114,7 @@ protected:
         ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
         raiz_ = std::make_unique<QTemporaryDir>();
         pasta_ = raiz_->filePath(QStringLiteral("Instalação São João"));
-        data::criarInstalacaoDemo(pasta_, opcoes(anoDoTeste, lancamentosDoTeste), [](int p) { progresso_ << p; });
+        data::demo::criarInstalacaoDemo(pasta_, opcoes(anoDoTeste, lancamentosDoTeste), [](int p) { progresso_ << p; });
     }
     static void TearDownTestSuite()
     {
@@ -122,14 +122,14 @@ protected:
         setlocale(LC_CTYPE, localeAnterior_.c_str());
     }
 
-    void SetUp() override { conexao.open(test::embeddedParams(data::caminhoBancoDemo(pasta_, anoDoTeste))); }
+    void SetUp() override { conexao.open(test::embeddedParams(data::demo::caminhoBancoDemo(pasta_, anoDoTeste))); }
 
     // A second installation in a folder of its own, removed with the test.
     QString outraInstalacao(quint32 semente, int lancamentos)
     {
         const QString pasta = outras_.filePath(QString::number(semente) + u'_' + QString::number(lancamentos));
-        data::criarInstalacaoDemo(pasta, opcoes(semente, lancamentos));
-        return data::caminhoBancoDemo(pasta, anoDoTeste);
+        data::demo::criarInstalacaoDemo(pasta, opcoes(semente, lancamentos));
+        return data::demo::caminhoBancoDemo(pasta, anoDoTeste);
     }
 
     double soma(const QString& sql) { return primeiroValor(conexao, sql).toDouble(); }
@@ -168,7 +168,7 @@ QStringList valoresAnuais(const QString& banco)
 
 TEST_F(DemoInstalacao, IniDeclaraInstalacaoLocalEmWindows1252ComCrLf)
 {
-    QFile arquivo(data::caminhoIniDemo(pasta_));
+    QFile arquivo(data::demo::caminhoIniDemo(pasta_));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray bytes = arquivo.readAll();
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
@@ -215,7 +215,7 @@ TEST_F(DemoInstalacao, CadastroDoClienteTemUmaLinhaPorEntidadeComAcentos)
         EXPECT_EQ(q.text(QStringLiteral("CLNT1")), QString::fromUtf8(e.nome));
         EXPECT_EQ(q.text(QStringLiteral("CID")), QString::fromUtf8(data::demo::municipio().nome));
         EXPECT_EQ(q.text(QStringLiteral("ESTADO")), QStringLiteral("GOIÁS"));
-        EXPECT_EQ(q.text(QStringLiteral("CGC")), data::completarCnpj(q.text(QStringLiteral("CGC")).left(15)));
+        EXPECT_EQ(q.text(QStringLiteral("CGC")), data::demo::completarCnpj(q.text(QStringLiteral("CGC")).left(15)));
         EXPECT_EQ(q.text(QStringLiteral("MEXER")), QString::number(anoDoTeste));
         EXPECT_EQ(q.text(QStringLiteral("PCASP")), QStringLiteral("S"));
         EXPECT_EQ(q.text(QStringLiteral("CIDADE_IBGE")).size(), 7);
@@ -248,7 +248,7 @@ TEST_F(DemoInstalacao, ResponsaveisDeCadaEntidadeComAcentosECpfValido)
             EXPECT_EQ(q.text(QString::fromLatin1(p.nome)), QString::fromUtf8(pessoa.nome)) << p.nome;
             EXPECT_EQ(q.text(QString::fromLatin1(p.cargo)), QString::fromUtf8(pessoa.cargo)) << p.cargo;
             const QString cpf = q.text(QString::fromLatin1(p.cpf));
-            EXPECT_EQ(cpf, data::completarCpf(cpf.left(11))) << p.cpf << " " << qPrintable(cpf);
+            EXPECT_EQ(cpf, data::demo::completarCpf(cpf.left(11))) << p.cpf << " " << qPrintable(cpf);
         }
     }
     EXPECT_GT(contagem(QStringLiteral("SELECT COUNT(*) FROM SENHA WHERE NOME LIKE '%CONCEIÇÃO%'")), 0);
@@ -481,7 +481,7 @@ TEST_F(DemoInstalacao, DadosPassamPorTodasAsInclusoesEExclusoes)
 
 TEST_F(DemoInstalacao, MesmaSementeRepeteOsDadosEOutraSementeMuda)
 {
-    const QStringList deste = impressaoDigital(data::caminhoBancoDemo(pasta_, anoDoTeste));
+    const QStringList deste = impressaoDigital(data::demo::caminhoBancoDemo(pasta_, anoDoTeste));
     EXPECT_EQ(impressaoDigital(outraInstalacao(anoDoTeste, lancamentosDoTeste)), deste);
     const QStringList deOutra = impressaoDigital(outraInstalacao(7, lancamentosDoTeste));
     EXPECT_NE(deOutra, deste);
@@ -491,7 +491,7 @@ TEST_F(DemoInstalacao, MesmaSementeRepeteOsDadosEOutraSementeMuda)
 TEST_F(DemoInstalacao, TamanhoMudaOsLancamentosNaoOsValoresDoAno)
 {
     const QString maior = outraInstalacao(anoDoTeste, 3 * lancamentosDoTeste);
-    EXPECT_EQ(valoresAnuais(maior), valoresAnuais(data::caminhoBancoDemo(pasta_, anoDoTeste)));
+    EXPECT_EQ(valoresAnuais(maior), valoresAnuais(data::demo::caminhoBancoDemo(pasta_, anoDoTeste)));
     db::Connection c;
     c.open(test::embeddedParams(maior));
     const qlonglong n = primeiroValor(c, QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE")).toLongLong();
@@ -501,10 +501,10 @@ TEST_F(DemoInstalacao, TamanhoMudaOsLancamentosNaoOsValoresDoAno)
 
 TEST_F(DemoInstalacao, ResumoMostraClienteExercicioEDiario)
 {
-    const data::DemoResumo r = data::resumirInstalacao(conexao);
+    const data::demo::DemoResumo r = data::demo::resumirInstalacao(conexao);
     const auto& prefeitura = data::demo::entidades().front();
     EXPECT_EQ(r.cliente, QString::fromUtf8(prefeitura.nome));
-    EXPECT_EQ(r.cnpj, data::completarCnpj(QString::fromLatin1(prefeitura.cnpjBase)));
+    EXPECT_EQ(r.cnpj, data::demo::completarCnpj(QString::fromLatin1(prefeitura.cnpjBase)));
     EXPECT_EQ(r.exercicio, QString::number(anoDoTeste));
     EXPECT_EQ(r.lancamentos, contagem(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE")));
     EXPECT_EQ(r.primeiroLancamento,
@@ -532,12 +532,12 @@ struct ArquivoExistente {
 
 QString bancoDoAno(const QString& pasta)
 {
-    return data::caminhoBancoDemo(pasta, anoDoTeste);
+    return data::demo::caminhoBancoDemo(pasta, anoDoTeste);
 }
 
 TEST(DemoInstalacaoRecusa, NaoSubstituiBancoNemConfiguracaoExistentes)
 {
-    const ArquivoExistente casos[] = {{"banco de dados", bancoDoAno}, {"QARN.INI", data::caminhoIniDemo}};
+    const ArquivoExistente casos[] = {{"banco de dados", bancoDoAno}, {"QARN.INI", data::demo::caminhoIniDemo}};
     for (const ArquivoExistente& caso : casos) {
         QTemporaryDir pasta;
         const QString existente = caso.caminho(pasta.path());
@@ -548,15 +548,15 @@ TEST(DemoInstalacaoRecusa, NaoSubstituiBancoNemConfiguracaoExistentes)
         arquivo.close();
 
         try {
-            data::criarInstalacaoDemo(pasta.path(), opcoes(anoDoTeste, 100));
+            data::demo::criarInstalacaoDemo(pasta.path(), opcoes(anoDoTeste, 100));
             ADD_FAILURE() << "não recusou: " << caso.descricao;
-        } catch (const data::ErroDemo& e) {
+        } catch (const data::demo::ErroDemo& e) {
             EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(existente))) << qPrintable(e.mensagem());
             EXPECT_TRUE(e.mensagem().contains(QStringLiteral("já existe"))) << qPrintable(e.mensagem());
         }
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(arquivo.readAll(), QByteArray("conteúdo anterior")) << caso.descricao;
-        for (const QString& outro : {bancoDoAno(pasta.path()), data::caminhoIniDemo(pasta.path())}) {
+        for (const QString& outro : {bancoDoAno(pasta.path()), data::demo::caminhoIniDemo(pasta.path())}) {
             if (outro != existente) {
                 EXPECT_FALSE(QFile::exists(outro)) << caso.descricao;
             }
@@ -573,7 +573,7 @@ TEST(DemoInstalacaoRecusa, OpcoesInvalidasNaoCriamNada)
                                 }()};
     for (const DemoOpcoes& o : casos) {
         QTemporaryDir pasta;
-        EXPECT_THROW(data::criarInstalacaoDemo(pasta.path(), o), data::ErroDemo);
+        EXPECT_THROW(data::demo::criarInstalacaoDemo(pasta.path(), o), data::demo::ErroDemo);
         EXPECT_TRUE(QDir(pasta.path()).isEmpty());
     }
 }

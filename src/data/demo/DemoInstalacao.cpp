@@ -1,6 +1,6 @@
-#include "data/DemoInstalacao.h"
+#include "data/demo/DemoInstalacao.h"
 
-#include "data/DemoBanco.h"
+#include "data/demo/DemoBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Win1252.h"
 
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 ErroDemo::ErroDemo(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem)
 {
@@ -192,4 +192,4 @@ DemoResumo resumirInstalacao(db::Connection& conexao)
     return resumo;
 }
 
-} // namespace qarn::data
+} // namespace qarn::data::demo

@@ -1,11 +1,11 @@
-#include "app/forms/Ajuda.h"
+#include "platform/ui/qt/Ajuda.h"
 
-#include "app/UFuncoes.h"
+#include "platform/ui/UFuncoes.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace qarn::app {
+namespace qarn::ui {
 
 void abreAjuda()
 {
@@ -14,4 +14,4 @@ void abreAjuda()
         QDesktopServices::openUrl(QUrl::fromLocalFile(ajuda));
 }
 
-}  // namespace qarn::app
+}  // namespace qarn::ui

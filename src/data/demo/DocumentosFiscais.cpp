@@ -1,9 +1,9 @@
-#include "data/DocumentosFiscais.h"
+#include "data/demo/DocumentosFiscais.h"
 
 #include <QList>
 #include <stdexcept>
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 namespace {
 
@@ -73,4 +73,4 @@ QString completarCnpj(const QString& base)
     return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.right(2);
 }
 
-} // namespace qarn::data
+} // namespace qarn::data::demo

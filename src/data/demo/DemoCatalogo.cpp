@@ -1,6 +1,6 @@
-#include "data/DemoCatalogo.h"
+#include "data/demo/DemoCatalogo.h"
 
-#include "data/Png.h"
+#include "data/demo/Png.h"
 
 #include <cstdlib>
 

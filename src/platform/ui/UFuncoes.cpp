@@ -1,4 +1,4 @@
-#include "app/UFuncoes.h"
+#include "platform/ui/UFuncoes.h"
 
 #include "data/Caminhos.h"
 #include "platform/files/FileLookup.h"
@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-namespace qarn::app {
+namespace qarn::ui {
 
 QString VerificaAjuda()
 {
@@ -21,4 +21,4 @@ QString VerificaAjuda()
     return QFileInfo(caminho).absoluteFilePath();
 }
 
-}  // namespace qarn::app
+}  // namespace qarn::ui

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace qarn::windows {
+namespace qarn::consulta {
 
 // What the user typed in the filter boxes of the consultation; empty boxes filter nothing.
 struct FiltrosConsulta {
@@ -102,4 +102,4 @@ private:
 // Writes the rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma), then the total.
 void gravaCsv(const ConsultaContas& consulta, QIODevice& destino);
 
-} // namespace qarn::windows
+} // namespace qarn::consulta

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 // Pseudo-random numbers that come out the same with every compiler and standard library
 // (splitmix64), so a seed always yields the same data.
@@ -45,4 +45,4 @@ private:
     quint64 estado_;
 };
 
-} // namespace qarn::data
+} // namespace qarn::data::demo

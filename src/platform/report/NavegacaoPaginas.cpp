@@ -1,4 +1,4 @@
-#include "platform/report/Navegacao.h"
+#include "platform/report/NavegacaoPaginas.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 
 #include <QHash>
 #include <QStringList>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace qarn::windows {
+namespace qarn::consulta {
 
 namespace {
 
@@ -362,11 +362,11 @@ void gravaCsv(const ConsultaContas& consulta, QIODevice& destino)
     QByteArray bloco;
     for (qint64 i = 0; i < consulta.quantidade(); ++i) {
         const LinhaConsulta& l = consulta.linha(i);
-        bloco += QStringList{data::campoPlanilha(l.balco),     data::formataData(l.datae),
-                             data::campoPlanilha(l.funcao),    data::campoPlanilha(l.subfuncao),
-                             data::campoPlanilha(l.fongrupo),  data::campoPlanilha(l.vingrupo),
-                             data::campoPlanilha(l.vincodigo), data::campoPlanilha(l.catec),
-                             data::campoPlanilha(l.nome),      data::valorParaPlanilha(l.empenhado)}
+        bloco += QStringList{text::campoPlanilha(l.balco),     text::formataData(l.datae),
+                             text::campoPlanilha(l.funcao),    text::campoPlanilha(l.subfuncao),
+                             text::campoPlanilha(l.fongrupo),  text::campoPlanilha(l.vingrupo),
+                             text::campoPlanilha(l.vincodigo), text::campoPlanilha(l.catec),
+                             text::campoPlanilha(l.nome),      text::valorParaPlanilha(l.empenhado)}
                      .join(QLatin1Char(';'))
                      .toUtf8() +
                  "\r\n";
@@ -376,7 +376,7 @@ void gravaCsv(const ConsultaContas& consulta, QIODevice& destino)
         }
     }
     destino.write(bloco);
-    destino.write(QStringLiteral("TOTAL;;;;;;;;;%1\r\n").arg(data::valorParaPlanilha(consulta.total())).toUtf8());
+    destino.write(QStringLiteral("TOTAL;;;;;;;;;%1\r\n").arg(text::valorParaPlanilha(consulta.total())).toUtf8());
 }
 
-} // namespace qarn::windows
+} // namespace qarn::consulta

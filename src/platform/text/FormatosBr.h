@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace qarn::data {
+namespace qarn::text {
 
 // The program's number and date formats are the Brazilian ones, whatever the system locale.
 
@@ -23,4 +23,4 @@ QString formataData(const QDate& data);  // dd/mm/yyyy
 // Reads dd/mm/yyyy (also with '.' or '-'); an invalid date when the text is not one.
 QDate leData(const QString& texto);
 
-}  // namespace qarn::data
+}  // namespace qarn::text

@@ -1,12 +1,12 @@
 #include "TempDatabase.h"
 
-#include "windows/ConsultaContas.h"
+#include "consulta/ConsultaContas.h"
 
 #include <gtest/gtest.h>
 
 using namespace qarn;
-using windows::ConsultaContas;
-using windows::FiltrosConsulta;
+using consulta::ConsultaContas;
+using consulta::FiltrosConsulta;
 
 namespace {
 
@@ -37,9 +37,9 @@ protected:
         qint64 n;
         double total;
     };
-    Resultado busca(const FiltrosConsulta& f)
+    Resultado busca(const consulta::FiltrosConsulta& f)
     {
-        ConsultaContas c(con, f);
+        consulta::ConsultaContas c(con, f);
         double soma = 0;
         for (qint64 i = 0; i < c.quantidade(); ++i)
             soma += c.linha(i).empenhado;
@@ -57,7 +57,7 @@ TEST_F(ConsultaTest, EachFilterAloneNarrowsTheSum)
 {
     struct Case {
         const char* what;
-        FiltrosConsulta f;
+        consulta::FiltrosConsulta f;
         qint64 n;
         double total;
     };
@@ -83,11 +83,11 @@ TEST_F(ConsultaTest, EachFilterAloneNarrowsTheSum)
 
 TEST_F(ConsultaTest, SingleSubfunctionIsCopiedIntoTheSecondBox)
 {
-    FiltrosConsulta f;
+    consulta::FiltrosConsulta f;
     f.subfuncaoDe = QStringLiteral("301");
-    f.subfuncaoAte = windows::subfuncaoAteAoSair(f.subfuncaoDe, QString());
+    f.subfuncaoAte = consulta::subfuncaoAteAoSair(f.subfuncaoDe, QString());
     EXPECT_EQ(f.subfuncaoAte, QStringLiteral("301"));
-    EXPECT_EQ(windows::subfuncaoAteAoSair(QStringLiteral("301"), QStringLiteral("305")), QStringLiteral("305"));
+    EXPECT_EQ(consulta::subfuncaoAteAoSair(QStringLiteral("301"), QStringLiteral("305")), QStringLiteral("305"));
     EXPECT_EQ(busca(f).n, 2);
 }
 
@@ -95,32 +95,32 @@ TEST_F(ConsultaTest, TypedTextIsAPrefixNeverPartOfTheQuery)
 {
     for (const QString& ataque : {QStringLiteral("5' OR '1'='1"), QStringLiteral("%"), QStringLiteral("_"),
                                   QStringLiteral("') OR (1=1) --")}) {
-        for (QString FiltrosConsulta::*campo : {&FiltrosConsulta::conta, &FiltrosConsulta::catec,
-                                                 &FiltrosConsulta::fongrupo, &FiltrosConsulta::vingrupo,
-                                                 &FiltrosConsulta::vincodigo}) {
-            FiltrosConsulta f;
+        for (QString consulta::FiltrosConsulta::*campo : {&consulta::FiltrosConsulta::conta, &consulta::FiltrosConsulta::catec,
+                                                 &consulta::FiltrosConsulta::fongrupo, &consulta::FiltrosConsulta::vingrupo,
+                                                 &consulta::FiltrosConsulta::vincodigo}) {
+            consulta::FiltrosConsulta f;
             f.*campo = ataque;
             EXPECT_EQ(busca(f).n, 0) << ataque.toStdString();
         }
     }
-    FiltrosConsulta f;
+    consulta::FiltrosConsulta f;
     f.funcao = QStringLiteral("10 OR 1=1");
     try {
-        ConsultaContas c(con, f);
+        consulta::ConsultaContas c(con, f);
         FAIL() << "accepted";
-    } catch (const windows::ErroFiltro& e) {
+    } catch (const consulta::ErroFiltro& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("A função deve ser um número: \"10 OR 1=1\"."));
     }
     f = {};
     f.subfuncaoDe = QStringLiteral("301");
     f.subfuncaoAte = QStringLiteral("x");
-    EXPECT_THROW(ConsultaContas(con, f), windows::ErroFiltro);
+    EXPECT_THROW(consulta::ConsultaContas(con, f), consulta::ErroFiltro);
 }
 
 TEST_F(ConsultaTest, RowsComeInAccountAndDateOrder)
 {
-    ConsultaContas c(con, {});
-    EXPECT_EQ(windows::textoRegistros(c.quantidade()), QStringLiteral("  3  Registros Encontrados..."));
+    consulta::ConsultaContas c(con, {});
+    EXPECT_EQ(consulta::textoRegistros(c.quantidade()), QStringLiteral("  3  Registros Encontrados..."));
     ASSERT_EQ(c.quantidade(), 3);
     EXPECT_EQ(c.linha(0).balco, QStringLiteral("522110100"));
     EXPECT_EQ(c.linha(0).funcao, QStringLiteral("12"));
@@ -134,8 +134,8 @@ TEST_F(ConsultaTest, RowsComeInAccountAndDateOrder)
 TEST_F(ConsultaTest, RowsComeAccountByAccountAndTheSearchCanBeAbandoned)
 {
     QStringList contas;
-    EXPECT_TRUE(windows::pesquisaPorConta(con, {}, [&](std::vector<windows::LinhaConsulta>&& lote) {
-        for (const windows::LinhaConsulta& l : lote)
+    EXPECT_TRUE(consulta::pesquisaPorConta(con, {}, [&](std::vector<consulta::LinhaConsulta>&& lote) {
+        for (const consulta::LinhaConsulta& l : lote)
             EXPECT_EQ(l.balco, lote.front().balco);
         contas << lote.front().balco;
         return true;
@@ -143,12 +143,12 @@ TEST_F(ConsultaTest, RowsComeAccountByAccountAndTheSearchCanBeAbandoned)
     EXPECT_EQ(contas, (QStringList{"522110100", "622130100", "622130300"}));
 
     int lotes = 0;
-    EXPECT_FALSE(windows::pesquisaPorConta(con, {}, [&](std::vector<windows::LinhaConsulta>&&) { return ++lotes < 2; }));
+    EXPECT_FALSE(consulta::pesquisaPorConta(con, {}, [&](std::vector<consulta::LinhaConsulta>&&) { return ++lotes < 2; }));
     EXPECT_EQ(lotes, 2);
     std::atomic_bool abandonada{true};
     lotes = 0;
-    EXPECT_FALSE(windows::pesquisaPorConta(
-        con, {}, [&](std::vector<windows::LinhaConsulta>&&) { return ++lotes > 0; }, &abandonada));
+    EXPECT_FALSE(consulta::pesquisaPorConta(
+        con, {}, [&](std::vector<consulta::LinhaConsulta>&&) { return ++lotes > 0; }, &abandonada));
     EXPECT_EQ(lotes, 0);
 }
 
@@ -156,7 +156,7 @@ namespace {
 
 // The same search as one grouped query, answered by the engine: the reference the in-memory
 // grouping is held to, row by row and in the same order.
-QString agrupamentoDoBanco(const windows::FiltroSql& filtro)
+QString agrupamentoDoBanco(const consulta::FiltroSql& filtro)
 {
     return QStringLiteral(
                "SELECT P.BALCO, P.DATAE, "
@@ -224,17 +224,17 @@ protected:
         tx.commit();
     }
 
-    void comparaComOBanco(const FiltrosConsulta& f, const char* caso)
+    void comparaComOBanco(const consulta::FiltrosConsulta& f, const char* caso)
     {
         SCOPED_TRACE(caso);
-        const ConsultaContas consulta(con, f);
+        const consulta::ConsultaContas consulta(con, f);
         db::Query q(con);
-        q.open(agrupamentoDoBanco(windows::montaFiltro(f)), windows::montaFiltro(f).parametros);
+        q.open(agrupamentoDoBanco(consulta::montaFiltro(f)), consulta::montaFiltro(f).parametros);
         qint64 i = 0;
         double total = 0;
         for (; q.next(); ++i) {
             ASSERT_LT(i, consulta.quantidade());
-            const windows::LinhaConsulta& l = consulta.linha(i);
+            const consulta::LinhaConsulta& l = consulta.linha(i);
             const QStringList esperado{q.text("BALCO"),     q.text("DATAE"),    q.text("FUNCAO"),
                                        q.text("SUBFUNCAO"), q.text("FONGRUPO"), q.text("VINGRUPO"),
                                        q.text("VINCODIGO"), q.text("CATEC"),    q.text("NOME")};

@@ -1,8 +1,8 @@
-#include "data/FormatosBr.h"
+#include "platform/text/FormatosBr.h"
 
 #include <gtest/gtest.h>
 
-using namespace qarn::data;
+using namespace qarn::text;
 
 TEST(FormatosBr, AmountsUseBrazilianSeparators)
 {

@@ -1,4 +1,4 @@
-#include "controls/forms/EDateEd.h"
+#include "controls/forms/UEDateEd.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
-#include "data/Png.h"
+#include "data/demo/Png.h"
 
 #include <QtEndian>
 #include <stdexcept>
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 namespace {
 
@@ -67,4 +67,4 @@ QByteArray codificarPngRgb(int largura, int altura, const QByteArray& rgb)
            bloco("IEND", QByteArray());
 }
 
-} // namespace qarn::data
+} // namespace qarn::data::demo

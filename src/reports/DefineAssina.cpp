@@ -1,4 +1,4 @@
-#include "reports/UDefineAssinaLogica.h"
+#include "reports/DefineAssina.h"
 
 #include "data/Caminhos.h"
 #include "data/TabelaAssinatura.h"

@@ -1,7 +1,7 @@
-#include "data/DemoDiario.h"
+#include "data/demo/DemoDiario.h"
 
-#include "data/Aleatorio.h"
-#include "data/DemoCatalogo.h"
+#include "data/demo/Aleatorio.h"
+#include "data/demo/DemoCatalogo.h"
 
 #include <algorithm>
 #include <cmath>
