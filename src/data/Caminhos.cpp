@@ -1,6 +1,7 @@
 #include "data/Caminhos.h"
 
 #include "platform/files/FileLookup.h"
+#include "platform/files/PastaDoPrograma.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
@@ -210,17 +211,9 @@ QChar separadorLocal()
     return QDir::separator();
 }
 
-QString programFolder()
-{
-    QString pasta = qEnvironmentVariable("QARN_HOME");
-    if (pasta.isEmpty())
-        pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return comSeparadorFinal(QDir::toNativeSeparators(pasta), separadorLocal());
-}
-
 ContextoInstalacao contextoAtual()
 {
-    return {programFolder(), QProcessEnvironment::systemEnvironment(), separadorLocal()};
+    return {files::programFolder(), QProcessEnvironment::systemEnvironment(), separadorLocal()};
 }
 
 QString pastaPorUsuario(const ContextoInstalacao& contexto)

@@ -31,9 +31,6 @@ struct ContextoInstalacao {
 
 // '\' on Windows, '/' elsewhere.
 QChar separadorLocal();
-// The executable's folder, or the folder named by QARN_HOME when set; with a trailing separator.
-// Without an application object the current folder stands for the executable's.
-QString programFolder();
 ContextoInstalacao contextoAtual();
 
 // The per-user folder of the settings file (APPDATA + "Brontel" …); empty when APPDATA is blank.

@@ -1,11 +1,13 @@
 #include "statements/GeraLinhas.h"
 
 #include "platform/db/Connection.h"
-#include "statements/Arredonda.h"
+#include "platform/text/Arredonda.h"
 
 #include <cmath>
 
 namespace qarn::statements {
+
+using text::Arredonda;
 
 using dataset::ClientDataSet;
 

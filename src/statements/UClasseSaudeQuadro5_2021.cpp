@@ -1,6 +1,6 @@
 #include "statements/UClasseSaudeQuadro5_2021.h"
 
-#include "statements/Arredonda.h"
+#include "platform/text/Arredonda.h"
 #include "statements/GeraLinhas.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro3_2021.h"
@@ -10,6 +10,8 @@
 #include <optional>
 
 namespace qarn::statements {
+
+using text::Arredonda;
 
 using dataset::ClientDataSet;
 using dataset::FieldType;

@@ -1,5 +1,6 @@
 #include "data/Caminhos.h"
 
+#include "platform/files/PastaDoPrograma.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -351,8 +352,8 @@ TEST(ProgramFolder, QarnHomeNamesTheInstallationFolder)
     const QByteArray antes = qgetenv("QARN_HOME");
     for (const char* home : {"/opt/qarn", "/opt/qarn/"}) {
         qputenv("QARN_HOME", home);
-        EXPECT_EQ(programFolder(), QDir::toNativeSeparators(QStringLiteral("/opt/qarn/")));
-        EXPECT_EQ(contextoAtual().pastaPrograma, programFolder());
+        EXPECT_EQ(qarn::files::programFolder(), QDir::toNativeSeparators(QStringLiteral("/opt/qarn/")));
+        EXPECT_EQ(contextoAtual().pastaPrograma, qarn::files::programFolder());
     }
     if (antes.isNull())
         qunsetenv("QARN_HOME");

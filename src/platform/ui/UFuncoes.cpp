@@ -1,7 +1,7 @@
 #include "platform/ui/UFuncoes.h"
 
-#include "data/Caminhos.h"
 #include "platform/files/FileLookup.h"
+#include "platform/files/PastaDoPrograma.h"
 #include "platform/ui/Interface.h"
 
 #include <QFileInfo>
@@ -10,7 +10,7 @@ namespace qarn::ui {
 
 QString VerificaAjuda()
 {
-    const QString caminho = files::findCaseInsensitive(data::programFolder(), QStringLiteral("QARN_HELP_ENSINO.chm"));
+    const QString caminho = files::findCaseInsensitive(files::programFolder(), QStringLiteral("QARN_HELP_ENSINO.chm"));
     if (!QFileInfo(caminho).isFile()) {
         ui::atual().mensagem(QStringLiteral("O Arquivo de Ajuda do Módulo Ensino (QARN_HELP_ENSINO.chm), \r\n"
                                             "Não foi Encontrado, uma Atualização do Item \"Arquivo de Ajuda do Módulo "

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qarn::statements {
+namespace qarn::text {
 
 // Rounds `value` to `digits` decimals (0 to 18; outside that range the nearest bound is used) the
 // way every stored amount of the statements is rounded: the value is first written with 15
@@ -9,4 +9,4 @@ namespace qarn::statements {
 // Independent of the process locale.
 double Arredonda(int digits, double value);
 
-} // namespace qarn::statements
+} // namespace qarn::text

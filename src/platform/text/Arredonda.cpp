@@ -1,4 +1,4 @@
-#include "statements/Arredonda.h"
+#include "platform/text/Arredonda.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace qarn::statements {
+namespace qarn::text {
 
 namespace {
 
@@ -88,4 +88,4 @@ double Arredonda(int digits, double value)
     return readBack(decimal);
 }
 
-} // namespace qarn::statements
+} // namespace qarn::text

@@ -1,9 +1,9 @@
-#include "statements/Arredonda.h"
+#include "platform/text/Arredonda.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-using qarn::statements::Arredonda;
+using qarn::text::Arredonda;
 
 TEST(Arredonda, RoundsTheFifteenDigitTextHalvesAwayFromZero)
 {
