@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         if (!modulo.Imprime(QStringLiteral("01/01/") + ano, fim.toString(QStringLiteral("dd/MM/yyyy")),
-                            QDate(ano.toInt(), 1, 1), fim, false)) {
+                            QDate(ano.toInt(), 1, 1), fim, false, false)) {
             std::printf("recusado: %s\n", qPrintable(modulo.motivoRecusa()));
             return 1;
         }

@@ -79,7 +79,7 @@ int executar(const QCommandLineParser& p)
         reports::criaModuloQuadro(n, modulo->Conexao.params().database);
     relatorio->grUnidIndex = unidade;
     relatorio->completaRotuloVersao(data::sufixoVersao(modulo->CADCLI->Exercicio()));
-    if (!relatorio->imprime(text::formataData(inicio), text::formataData(fim), inicio, fim, false,
+    if (!relatorio->Imprime(text::formataData(inicio), text::formataData(fim), inicio, fim, false,
                             p.isSet(QStringLiteral("novo-layout")))) {
         err() << relatorio->motivoRecusa() << Qt::endl;
         return Recusado;

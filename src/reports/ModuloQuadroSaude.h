@@ -30,18 +30,9 @@ public:
     // The printed layout; its items are found by name (ppPeriodo, RegionAssinatura, ppLabelVersao …).
     report::Relatorio* Relatorio = nullptr;
 
-    // Imprime with the arguments every statement takes; `novoLayout` matters to statements 1 and 5.
-    virtual bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                         const QDate& dataFimDate, bool imprimir, bool novoLayout) = 0;
     // The statement tables with the column headings of the printed layout.
     virtual std::vector<FolhaPlanilha> folhas() = 0;
 
-    // What the statement window calls; each module's own Imprime does the work.
-    bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir, bool novoLayout) override
-    {
-        return imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir, novoLayout);
-    }
     // Why the last Imprime returned false (the journal does not reach the end date); empty after
     // a print that went through.
     QString motivoRecusa() const override { return motivoRecusa_; }

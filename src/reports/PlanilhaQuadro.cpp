@@ -111,6 +111,20 @@ void montaPlanilha(const QString& temporario, const QString& arquivo, const std:
 
 // The workbook library writes only to a named file: it goes to a private folder first and reaches
 // its destination in one piece, so a failure never leaves half a spreadsheet in place of the old one.
+std::vector<ColunaPlanilha> colunasPlanilha(const std::vector<statements::DefinicaoCampo>& campos)
+{
+    std::vector<const statements::DefinicaoCampo*> naPlanilha;
+    for (const statements::DefinicaoCampo& c : campos)
+        if (c.colunaPlanilha > 0)
+            naPlanilha.push_back(&c);
+    std::sort(naPlanilha.begin(), naPlanilha.end(),
+              [](const auto* a, const auto* b) { return a->colunaPlanilha < b->colunaPlanilha; });
+    std::vector<ColunaPlanilha> colunas;
+    for (const statements::DefinicaoCampo* c : naPlanilha)
+        colunas.push_back({c->nome, c->titulo});
+    return colunas;
+}
+
 void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& folhas)
 {
     const QTemporaryDir pastaTemporaria;

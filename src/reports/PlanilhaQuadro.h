@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/ClientDataSet.h"
+#include "statements/CamposQuadros.h"
 
 #include <QString>
 #include <vector>
@@ -18,6 +19,9 @@ struct FolhaPlanilha {
     dataset::ClientDataSet* tabela = nullptr;
     std::vector<ColunaPlanilha> colunas;
 };
+
+// The spreadsheet columns of a statement table: its fields that have a heading, in their sheet order.
+std::vector<ColunaPlanilha> colunasPlanilha(const std::vector<statements::DefinicaoCampo>& campos);
 
 // Writes the tables as an XLSX workbook, one sheet each: a bold heading row, then the rows in the
 // table's order; amounts are numbers shown with two decimals, Null is an empty cell, texts stay

@@ -28,12 +28,7 @@ void TdmQuadroSaude1_2021::ppDetailBand1BeforePrint()
 
 std::vector<FolhaPlanilha> TdmQuadroSaude1_2021::folhas()
 {
-    return {{QStringLiteral("Quadro 1"),
-             &cdsQ1,
-             {{QStringLiteral("TITULO"), QStringLiteral("Discriminação")},
-              {QStringLiteral("PREV_INICIAL"), QStringLiteral("Previsão Inicial do Exercício")},
-              {QStringLiteral("PREV_ATUAL"), QStringLiteral("Previsão Atualizada do Exercício")},
-              {QStringLiteral("ACUMULADO"), QStringLiteral("Arrecadação até o Período")}}}};
+    return {{QStringLiteral("Quadro 1"), &cdsQ1, colunasPlanilha(statements::camposQuadro1())}};
 }
 
 } // namespace qarn::reports

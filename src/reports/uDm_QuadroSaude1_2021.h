@@ -17,13 +17,8 @@ public:
     // Generates statement 1 up to `dataFimDate` and prints it; always true (statement 1 has no
     // journal check).
     bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir, bool NovoLayout);
+                 const QDate& dataFimDate, bool imprimir, bool NovoLayout) override;
 
-    bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir, bool novoLayout) override
-    {
-        return Imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir, novoLayout);
-    }
     std::vector<FolhaPlanilha> folhas() override;
 
 private:

@@ -10,7 +10,7 @@ TdmQuadroSaude2_2021::TdmQuadroSaude2_2021(QObject* AOwner, const QString& strCo
 }
 
 bool TdmQuadroSaude2_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
-                                   const QDate& dataFimDate, bool imprimir)
+                                   const QDate& dataFimDate, bool imprimir, bool)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir,
                          [&] { return statements::geraQuadro2(conexao(), dataFimDate, grUnidIndex, cdsQ2); });
@@ -24,19 +24,7 @@ void TdmQuadroSaude2_2021::ppGroupHeaderBand1BeforePrint()
 
 std::vector<FolhaPlanilha> TdmQuadroSaude2_2021::folhas()
 {
-    return {{QStringLiteral("Quadro 2"),
-             &cdsQ2,
-             {{QStringLiteral("TITULO"), QStringLiteral("Seção")},
-              {QStringLiteral("FONGRUPO"), QStringLiteral("Fonte Recurso")},
-              {QStringLiteral("FONGRUPODESC"), QStringLiteral("Descrição da Fonte")},
-              {QStringLiteral("VINGRUPO"), QStringLiteral("Cód. Aplic. (Grupo)")},
-              {QStringLiteral("VINCODIGO"), QStringLiteral("Cód. Aplic.")},
-              {QStringLiteral("VINCODIGONOME"), QStringLiteral("Descrição da Aplicação")},
-              {QStringLiteral("CODRE"), QStringLiteral("Classificação Econômica da Receita")},
-              {QStringLiteral("NOMRE"), QStringLiteral("Descrição da Receita")},
-              {QStringLiteral("PREV_INICIAL"), QStringLiteral("Previsão Inicial do Exercício")},
-              {QStringLiteral("PREV_ATUAL"), QStringLiteral("Previsão Atualizada do Exercício")},
-              {QStringLiteral("ACUMULADO"), QStringLiteral("Arrecadação até o Período")}}}};
+    return {{QStringLiteral("Quadro 2"), &cdsQ2, colunasPlanilha(statements::camposQuadro2())}};
 }
 
 } // namespace qarn::reports

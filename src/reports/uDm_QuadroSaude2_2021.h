@@ -16,13 +16,8 @@ public:
 
     // False, with motivoRecusa() saying why, when the journal does not reach the end month.
     bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir);
+                 const QDate& dataFimDate, bool imprimir, bool NovoLayout) override;
 
-    bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir, bool) override
-    {
-        return Imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir);
-    }
     std::vector<FolhaPlanilha> folhas() override;
 
 private:

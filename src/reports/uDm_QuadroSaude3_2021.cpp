@@ -10,7 +10,7 @@ TdmQuadroSaude3_2021::TdmQuadroSaude3_2021(QObject* AOwner, const QString& strCo
 }
 
 bool TdmQuadroSaude3_2021::Imprime(const QString& dataIniText, const QString& dataFimText, const QDate&,
-                                   const QDate& dataFimDate, bool imprimir)
+                                   const QDate& dataFimDate, bool imprimir, bool)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir,
                          [&] { return statements::geraQuadro3(conexao(), dataFimDate, grUnidIndex, cdsQ3); });
@@ -25,24 +25,7 @@ void TdmQuadroSaude3_2021::ppDetailBand1BeforePrint()
 
 std::vector<FolhaPlanilha> TdmQuadroSaude3_2021::folhas()
 {
-    return {{QStringLiteral("Quadro 3"),
-             &cdsQ3,
-             {{QStringLiteral("TITULO"), QStringLiteral("Seção")},
-              {QStringLiteral("FUNCAO"), QStringLiteral("Função")},
-              {QStringLiteral("SUBFUNCAO"), QStringLiteral("Sub Função")},
-              {QStringLiteral("FUNCAONOME"), QStringLiteral("Descrição da Subfunção")},
-              {QStringLiteral("FONGRUPO"), QStringLiteral("Fonte Recurso")},
-              {QStringLiteral("FONGRUPODESC"), QStringLiteral("Descrição da Fonte")},
-              {QStringLiteral("VINGRUPO"), QStringLiteral("Aplic. (Grupo)")},
-              {QStringLiteral("VINCODIGO"), QStringLiteral("Aplic. Cód.")},
-              {QStringLiteral("VINCODIGONOME"), QStringLiteral("Descrição da Aplicação")},
-              {QStringLiteral("CATEC"), QStringLiteral("Classificação Econômica")},
-              {QStringLiteral("NOME"), QStringLiteral("Descrição da Classificação")},
-              {QStringLiteral("INICIAL"), QStringLiteral("Dotação Inicial")},
-              {QStringLiteral("ATUALIZADO"), QStringLiteral("Dotação Atualizada")},
-              {QStringLiteral("EMPENHADO"), QStringLiteral("Despesa Empenhada")},
-              {QStringLiteral("LIQUIDADO"), QStringLiteral("Despesa Liquidada")},
-              {QStringLiteral("PAGO"), QStringLiteral("Despesa Paga")}}}};
+    return {{QStringLiteral("Quadro 3"), &cdsQ3, colunasPlanilha(statements::camposQuadro3())}};
 }
 
 } // namespace qarn::reports

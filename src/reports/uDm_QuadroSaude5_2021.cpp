@@ -49,34 +49,9 @@ void TdmQuadroSaude5_2021::ppGroupHeaderBand5BeforePrint()
 
 std::vector<FolhaPlanilha> TdmQuadroSaude5_2021::folhas()
 {
-    const QString grupo = QStringLiteral("GRUPO");
-    return {{QStringLiteral("Quadro 5 A"),
-             &cdsQ5A,
-             {{grupo, QStringLiteral("Grupo")},
-              {QStringLiteral("SUBGRUPO"), QStringLiteral("Subgrupo")},
-              {QStringLiteral("TITULO"), QStringLiteral("Receita")},
-              {QStringLiteral("VALOR1"), QStringLiteral("Previsão Atualizada")},
-              {QStringLiteral("VALOR2"), QStringLiteral("Arrecadação até o Período")}}},
-            {QStringLiteral("Quadro 5 B"),
-             &cdsQ5B,
-             {{grupo, QStringLiteral("Grupo")},
-              {QStringLiteral("COLUNA1"), QStringLiteral("Coluna 1")},
-              {QStringLiteral("VALOR1"), QStringLiteral("Valor da Coluna 1")},
-              {QStringLiteral("COLUNA2"), QStringLiteral("Coluna 2")},
-              {QStringLiteral("VALOR2"), QStringLiteral("Valor da Coluna 2")}}},
-            {QStringLiteral("Quadro 5 C"),
-             &cdsQ5C,
-             {{grupo, QStringLiteral("Grupo")},
-              {QStringLiteral("SUBGRUPO"), QStringLiteral("Subgrupo")},
-              {QStringLiteral("TITULO"), QStringLiteral("Despesa")},
-              {QStringLiteral("DOTACAO"), QStringLiteral("Dotação Atualizada (para o Exercício) - Valor")},
-              {QStringLiteral("DOTACAO_PER"), QStringLiteral("Dotação Atualizada (para o Exercício) - %")},
-              {QStringLiteral("EMPENHADO"), QStringLiteral("Despesa Empenhada (até o Período) - Valor")},
-              {QStringLiteral("EMPENHADO_PER"), QStringLiteral("Despesa Empenhada (até o Período) - %")},
-              {QStringLiteral("LIQUIDADO"), QStringLiteral("Despesa Liquidada (até o Período) - Valor")},
-              {QStringLiteral("LIQUIDADO_PER"), QStringLiteral("Despesa Liquidada (até o Período) - %")},
-              {QStringLiteral("PAGO"), QStringLiteral("Despesa Paga (até o Período) - Valor")},
-              {QStringLiteral("PAGO_PER"), QStringLiteral("Despesa Paga (até o Período) - %")}}}};
+    return {{QStringLiteral("Quadro 5 A"), &cdsQ5A, colunasPlanilha(statements::camposQuadro5A())},
+            {QStringLiteral("Quadro 5 B"), &cdsQ5B, colunasPlanilha(statements::camposQuadro5B())},
+            {QStringLiteral("Quadro 5 C"), &cdsQ5C, colunasPlanilha(statements::camposQuadro5C())}};
 }
 
 } // namespace qarn::reports

@@ -20,13 +20,8 @@ public:
     // False, with motivoRecusa() saying why, when the journal does not reach the end month.
     // `NovoLayout` applies to the statement 1 that parts A and B read.
     bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir, bool NovoLayout);
+                 const QDate& dataFimDate, bool imprimir, bool NovoLayout) override;
 
-    bool imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
-                 const QDate& dataFimDate, bool imprimir, bool novoLayout) override
-    {
-        return Imprime(dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir, novoLayout);
-    }
     std::vector<FolhaPlanilha> folhas() override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/ClientDataSet.h"
+#include "statements/CamposQuadros.h"
 #include "statements/LeituraQuadro.h"
 
 #include <QString>
@@ -47,12 +48,6 @@ void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QStrin
 // Sums the three amounts of the SEQ groups a formula such as "3+10+20+" names into the row
 // whose SEQ is `valorChave`.
 void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formula, dataset::ClientDataSet& cds);
-
-struct DefinicaoCampo {
-    QString nome;
-    dataset::FieldType tipo;
-    int tamanho = 0;
-};
 
 // Readies a statement table for a generation: closed, its fields defined once, opened.
 void preparaTabela(dataset::ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos);

@@ -1,6 +1,7 @@
 #include "statements/UClasseSaudeQuadro1_2022.h"
 
 #include "platform/db/Connection.h"
+#include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
 #include "statements/SqlQuadro1.h"
 
@@ -59,13 +60,7 @@ void total(dataset::ClientDataSet& cds, int seq, const QString& formula)
 
 void TEnsinoQ1::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
 {
-    preparaTabela(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
-                        {QStringLiteral("SEQ"), FieldType::Integer},
-                        {QStringLiteral("RECEITA"), FieldType::String, 13},
-                        {QStringLiteral("TITULO"), FieldType::String, 255},
-                        {QStringLiteral("PREV_INICIAL"), FieldType::Float},
-                        {QStringLiteral("PREV_ATUAL"), FieldType::Float},
-                        {QStringLiteral("ACUMULADO"), FieldType::Float}});
+    preparaTabela(CDS, camposQuadro1());
 
     titulo(CDS, Conexao, 1, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"));
     titulo(CDS, Conexao, 2, QStringLiteral("    PROPRIOS"));

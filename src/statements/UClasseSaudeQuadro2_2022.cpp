@@ -1,6 +1,7 @@
 #include "statements/UClasseSaudeQuadro2_2022.h"
 
 #include "platform/db/Connection.h"
+#include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
 #include "statements/SqlQuadro2.h"
 
@@ -48,19 +49,7 @@ void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, const QString& ti
 
 void TEnsinoQ2::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS, const QString&)
 {
-    preparaTabela(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
-                        {QStringLiteral("SEQ"), FieldType::Integer},
-                        {QStringLiteral("TITULO"), FieldType::String, 255},
-                        {QStringLiteral("FONGRUPO"), FieldType::String, 3},
-                        {QStringLiteral("FONGRUPODESC"), FieldType::String, 70},
-                        {QStringLiteral("VINGRUPO"), FieldType::String, 3},
-                        {QStringLiteral("VINCODIGO"), FieldType::String, 3},
-                        {QStringLiteral("VINCODIGONOME"), FieldType::String, 70},
-                        {QStringLiteral("CODRE"), FieldType::String, 13},
-                        {QStringLiteral("NOMRE"), FieldType::String, 60},
-                        {QStringLiteral("PREV_INICIAL"), FieldType::Float},
-                        {QStringLiteral("PREV_ATUAL"), FieldType::Float},
-                        {QStringLiteral("ACUMULADO"), FieldType::Float}});
+    preparaTabela(CDS, camposQuadro2());
     secao(CDS, Conexao, Secao::ReceitasVinculadas, QStringLiteral("RECEITAS VINCULADAS"));
     secao(CDS, Conexao, Secao::AplicacoesFinanceiras, QStringLiteral("APLICAÇÕES FINANCEIRAS"));
     CDS.setIndexFieldNames(QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"));

@@ -1,6 +1,7 @@
 #include "statements/UClasseSaudeQuadro3_2021.h"
 
 #include "platform/db/Connection.h"
+#include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
 #include "statements/SqlQuadro3.h"
 
@@ -50,25 +51,7 @@ void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QS
 
 void TEnsinoQ3::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
 {
-    preparaTabela(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
-                        {QStringLiteral("SEQ"), FieldType::Integer},
-                        {QStringLiteral("FUNCAO"), FieldType::String, 3},
-                        {QStringLiteral("SUBFUNCAO"), FieldType::String, 3},
-                        {QStringLiteral("FUNCAONOME"), FieldType::String, 70},
-                        {QStringLiteral("TITULO"), FieldType::String, 255},
-                        {QStringLiteral("FONGRUPO"), FieldType::String, 3},
-                        {QStringLiteral("FONGRUPODESC"), FieldType::String, 70},
-                        {QStringLiteral("VINGRUPO"), FieldType::String, 3},
-                        {QStringLiteral("VINCODIGO"), FieldType::String, 3},
-                        {QStringLiteral("VINCODIGONOME"), FieldType::String, 70},
-                        {QStringLiteral("CATEC"), FieldType::String, 13},
-                        {QStringLiteral("MODALIDADE"), FieldType::String, 3},
-                        {QStringLiteral("NOME"), FieldType::String, 60},
-                        {QStringLiteral("INICIAL"), FieldType::Float},
-                        {QStringLiteral("ATUALIZADO"), FieldType::Float},
-                        {QStringLiteral("EMPENHADO"), FieldType::Float},
-                        {QStringLiteral("LIQUIDADO"), FieldType::Float},
-                        {QStringLiteral("PAGO"), FieldType::Float}});
+    preparaTabela(CDS, camposQuadro3());
     secao(CDS, Conexao, Secao::Tipicas, 1, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"));
     secao(CDS, Conexao, Secao::Atipicas, 3, QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE"));
     CDS.setIndexFieldNames(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"));

@@ -1,6 +1,7 @@
 #include "statements/UClasseSaudeQuadro5_2021.h"
 
 #include "platform/text/Arredonda.h"
+#include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro3_2021.h"
@@ -141,12 +142,7 @@ void linhaC(ClientDataSet& cds, int ordem, const QString& subgrupo, const QStrin
 
 void TEnsinoQ5::GeraQuadroA(Leitura& Conexao, ClientDataSet& CDS)
 {
-    preparaTabela(CDS, {{QStringLiteral("ORDEM"), FieldType::Integer},
-                        {QStringLiteral("GRUPO"), FieldType::String, 80},
-                        {QStringLiteral("SUBGRUPO"), FieldType::String, 80},
-                        {QStringLiteral("TITULO"), FieldType::String, 80},
-                        {QStringLiteral("VALOR1"), FieldType::Float},
-                        {QStringLiteral("VALOR2"), FieldType::Float}});
+    preparaTabela(CDS, camposQuadro5A());
     ClientDataSet& q1 = quadro1(Conexao);
     linhaA(q1, CDS, QStringLiteral("SEQ = 0002"), 1, QStringLiteral("Próprias"));
     linhaA(q1, CDS, QStringLiteral("SEQ = 0031"), 2, QStringLiteral("Transferências da União"));
@@ -155,12 +151,7 @@ void TEnsinoQ5::GeraQuadroA(Leitura& Conexao, ClientDataSet& CDS)
 
 void TEnsinoQ5::GeraQuadroB(Leitura& Conexao, ClientDataSet& CDS)
 {
-    preparaTabela(CDS, {{QStringLiteral("ORDEM"), FieldType::Integer},
-                        {QStringLiteral("GRUPO"), FieldType::String, 80},
-                        {QStringLiteral("COLUNA1"), FieldType::String, 80},
-                        {QStringLiteral("COLUNA2"), FieldType::String, 80},
-                        {QStringLiteral("VALOR1"), FieldType::Float},
-                        {QStringLiteral("VALOR2"), FieldType::Float}});
+    preparaTabela(CDS, camposQuadro5B());
     ClientDataSet& q1 = quadro1(Conexao);
     const double u = somaFiltrada(q1, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
     const double c = somaFiltrada(q1, QStringLiteral("SEQ = 0050"), QStringLiteral("ACUMULADO"));
@@ -178,19 +169,7 @@ void TEnsinoQ5::GeraQuadroB(Leitura& Conexao, ClientDataSet& CDS)
 
 void TEnsinoQ5::GeraQuadroC(Leitura& Conexao, ClientDataSet& CDS)
 {
-    preparaTabela(CDS, {{QStringLiteral("QUADRO"), FieldType::Integer},
-                        {QStringLiteral("ORDEM"), FieldType::Integer},
-                        {QStringLiteral("GRUPO"), FieldType::String, 255},
-                        {QStringLiteral("SUBGRUPO"), FieldType::String, 255},
-                        {QStringLiteral("TITULO"), FieldType::String, 255},
-                        {QStringLiteral("DOTACAO"), FieldType::Float},
-                        {QStringLiteral("DOTACAO_PER"), FieldType::Float},
-                        {QStringLiteral("EMPENHADO"), FieldType::Float},
-                        {QStringLiteral("EMPENHADO_PER"), FieldType::Float},
-                        {QStringLiteral("LIQUIDADO"), FieldType::Float},
-                        {QStringLiteral("LIQUIDADO_PER"), FieldType::Float},
-                        {QStringLiteral("PAGO"), FieldType::Float},
-                        {QStringLiteral("PAGO_PER"), FieldType::Float}});
+    preparaTabela(CDS, camposQuadro5C());
     TEnsinoQ3::DataFimSQL = DataFimSQL;
     TEnsinoQ3::Divisor = Divisor;
     ClientDataSet q3;

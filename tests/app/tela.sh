@@ -22,7 +22,8 @@ start_display() {
     xvfb_pid=$!
     # Ready once it answers: its socket may exist a moment before it accepts connections.
     for _ in $(seq 100); do
-      xwininfo -display ":$n" -root >/dev/null 2>&1 && { display=:$n; return 0; }
+      # Ours only if it still runs: another run may have taken the number between the check and the start.
+      xwininfo -display ":$n" -root >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && { display=:$n; return 0; }
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done

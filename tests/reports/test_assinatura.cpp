@@ -287,7 +287,7 @@ TEST_F(AssinaturaTest, StatementPrintsWithoutSignaturesOverAStoredFileThatCannot
     }
     const auto imprime = [&] {
         const auto quadro = reports::criaModuloQuadro(1, dm->Conexao.params().database);
-        EXPECT_TRUE(quadro->imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"), QDate(2023, 1, 1),
+        EXPECT_TRUE(quadro->Imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"), QDate(2023, 1, 1),
                                     QDate(2023, 12, 31), false, false))
             << quadro->motivoRecusa().toStdString();
         QStringList assinaturas;

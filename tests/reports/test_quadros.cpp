@@ -84,7 +84,7 @@ protected:
     static std::vector<Pagina> primeiroTrimestre(ModuloQuadroSaude& m, int unidade = 0)
     {
         m.grUnidIndex = unidade;
-        EXPECT_TRUE(m.imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), QDate(2023, 1, 1),
+        EXPECT_TRUE(m.Imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), QDate(2023, 1, 1),
                               QDate(2023, 3, 31), false, false))
             << m.motivoRecusa().toStdString();
         return m.paginas();
@@ -357,7 +357,7 @@ TEST_F(QuadrosTest, DeclinedStatementsSayWhyAndCloseTheWaitWindow)
         SCOPED_TRACE(n);
         test::RecordingUi ui;
         auto m = reports::criaModuloQuadro(n, caminho);
-        EXPECT_FALSE(m->imprime(QStringLiteral("01/01/2023"), QStringLiteral("30/06/2023"), QDate(2023, 1, 1),
+        EXPECT_FALSE(m->Imprime(QStringLiteral("01/01/2023"), QStringLiteral("30/06/2023"), QDate(2023, 1, 1),
                                 QDate(2023, 6, 30), false, false));
         EXPECT_TRUE(m->motivoRecusa().contains(QStringLiteral("não tem lançamentos")))
             << m->motivoRecusa().toStdString();
@@ -366,7 +366,7 @@ TEST_F(QuadrosTest, DeclinedStatementsSayWhyAndCloseTheWaitWindow)
     }
     test::RecordingUi ui;
     auto m1 = reports::criaModuloQuadro(1, caminho);
-    EXPECT_TRUE(m1->imprime(QStringLiteral("01/01/2023"), QStringLiteral("30/06/2023"), QDate(2023, 1, 1),
+    EXPECT_TRUE(m1->Imprime(QStringLiteral("01/01/2023"), QStringLiteral("30/06/2023"), QDate(2023, 1, 1),
                             QDate(2023, 6, 30), false, false));
     EXPECT_TRUE(m1->motivoRecusa().isEmpty());
     EXPECT_TRUE(ui.aguardeMostrada);
@@ -378,7 +378,7 @@ TEST_F(QuadrosTest, AFailedGenerationClosesTheWaitWindowOnTheWayOut)
     test::RecordingUi ui;
     QTemporaryDir pasta;
     auto m = reports::criaModuloQuadro(3, pasta.filePath(QStringLiteral("NAOEXISTE.FDB")));
-    EXPECT_THROW(m->imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), QDate(2023, 1, 1),
+    EXPECT_THROW(m->Imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), QDate(2023, 1, 1),
                             QDate(2023, 3, 31), false, false),
                  db::DbError);
     EXPECT_TRUE(ui.aguardeMostrada);

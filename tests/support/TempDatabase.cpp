@@ -1,8 +1,8 @@
 #include "TempDatabase.h"
 
+#include "data/EsquemaBanco.h"
 #include "platform/db/SqlScript.h"
 
-#include <QFile>
 #include <stdexcept>
 
 namespace qarn::test {
@@ -20,10 +20,7 @@ namespace {
 
 void runSchema(db::Connection& connection)
 {
-    QFile ddl(QStringLiteral(QARN_DB_DIR "/qarn_schema.sql"));
-    if (!ddl.open(QIODevice::ReadOnly))
-        throw std::runtime_error("qarn_schema.sql");
-    db::runSqlScript(connection, QString::fromUtf8(ddl.readAll()));
+    db::runSqlScript(connection, data::scriptDoEsquema());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "data/demo/DemoBanco.h"
 
+#include "data/EsquemaBanco.h"
 #include "data/demo/DemoCatalogo.h"
 #include "data/demo/DemoDiario.h"
 #include "data/demo/DemoInstalacao.h"
@@ -7,7 +8,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlScript.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 
@@ -22,14 +22,6 @@ namespace {
 QString texto(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QString esquemaDoBanco()
-{
-    QFile ddl(QStringLiteral(":/db/qarn_schema.sql"));
-    if (!ddl.open(QIODevice::ReadOnly))
-        throw ErroDemo(QStringLiteral("O script de criação do banco de dados não foi encontrado no programa."));
-    return QString::fromUtf8(ddl.readAll());
 }
 
 // A prepared INSERT for one table, run once per row inside the loading transaction.
@@ -315,7 +307,7 @@ void ajustarGeradores(Connection& c, qint64 lancamentos, qint64 empenhos)
 
 void preencherBancoDemo(Connection& conexao, const DemoOpcoes& opcoes, const std::function<void(int)>& progresso)
 {
-    db::runSqlScript(conexao, esquemaDoBanco());
+    db::runSqlScript(conexao, scriptDoEsquema());
     progresso(3);
     const Diario diario = gerarDiario(opcoes.ano, opcoes.semente, opcoes.lancamentos);
     progresso(8);

@@ -6,15 +6,12 @@ namespace qarn::db {
 class Connection;
 }
 
-namespace qarn::data {
+namespace qarn::data::demo {
 
 struct DemoOpcoes;
-
-namespace demo {
 
 // Creates the objects of the fiscal-year DDL on an empty database and fills them with the
 // demo municipality. Progress goes from 0 to 100.
 void preencherBancoDemo(db::Connection& conexao, const DemoOpcoes& opcoes, const std::function<void(int)>& progresso);
 
-} // namespace demo
-} // namespace qarn::data
+} // namespace qarn::data::demo
