@@ -43,7 +43,7 @@ QString mensagemBaseNaoEncontrada(bool emUso)
 
 QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base)
 {
-    const QString motor = erro.message().simplified();
+    const QString motor = erro.texto().simplified();
     const QString minusculo = text::minusculasAscii(motor);
     QString causa;
     if (erro.hasCode(db::fbcode::engineIncompatible))

@@ -11,7 +11,7 @@
 
 namespace qarn::data {
 
-ErroDemo::ErroDemo(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem)
+ErroDemo::ErroDemo(const QString& texto) : Erro(texto)
 {
 }
 

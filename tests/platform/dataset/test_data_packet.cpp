@@ -251,7 +251,7 @@ TEST(DataPacket, ReadsBothEncodingsAndTheToleratedVariants)
         try {
             cds.loadFromXml(c.packet);
         } catch (const DataSetError& e) {
-            ADD_FAILURE() << c.what << ": " << e.message().toStdString();
+            ADD_FAILURE() << c.what << ": " << e.texto().toStdString();
             continue;
         }
         ASSERT_EQ(cds.recordCount(), 1) << c.what;
@@ -334,7 +334,7 @@ TEST(DataPacket, PacketThatCannotBeReadLeavesTheTableAsItWas)
             cds.loadFromXml(c.packet);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(u8(c.inMessage))) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.texto().contains(u8(c.inMessage))) << c.what << ": " << e.texto().toStdString();
         }
         EXPECT_EQ(cds.fieldCount(), 2) << c.what;
         EXPECT_EQ(currentRows(cds), (QVector<Row>{{7, QStringLiteral("Gil")}})) << c.what;
@@ -496,9 +496,9 @@ void expectRefused(const QByteArray& packet, const QString& cause, const std::st
             cds->loadFromXml(packet);
             ADD_FAILURE() << what << ": loaded";
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().startsWith(u8("Pacote de dados inválido: ")))
-                << what << ": " << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(cause)) << what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.texto().startsWith(u8("Pacote de dados inválido: ")))
+                << what << ": " << e.texto().toStdString();
+            EXPECT_TRUE(e.texto().contains(cause)) << what << ": " << e.texto().toStdString();
         }
         EXPECT_EQ(currentRows(*cds), before) << what;
     }

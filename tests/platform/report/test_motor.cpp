@@ -393,8 +393,8 @@ TEST(Modelos, LoadingSomethingThatIsNotATemplateSaysSo)
             carregaModelo(b);
             ADD_FAILURE() << texto.constData();
         } catch (const ErroModelo& e) {
-            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O conteúdo lido não é um modelo de relatório")))
-                << e.mensagem().toStdString();
+            EXPECT_TRUE(e.texto().startsWith(QStringLiteral("O conteúdo lido não é um modelo de relatório")))
+                << e.texto().toStdString();
         }
     }
     QBuffer tipoRuim;
