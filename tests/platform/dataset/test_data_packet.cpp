@@ -286,6 +286,38 @@ TEST(DataPacket, ExampleOfTheFormatNotesReadsFieldForField)
     EXPECT_EQ(cds.changeCount(), 0);
 }
 
+// A table without definitions takes the packet's; when its index or filter names a field the packet
+// lacks, the load is refused and the table is left without definitions, ready for a packet that fits.
+TEST(DataPacket, APacketTheIndexOrFilterCannotUseLeavesTheTableWithoutDefinitions)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(ClientDataSet&);
+    };
+    const Case cases[] = {
+        {"index on a field the packet lacks",
+         [](ClientDataSet& cds) { cds.setIndexFieldNames(QStringLiteral("CODIGO")); }},
+        {"filter on a field the packet lacks",
+         [](ClientDataSet& cds) {
+             cds.setFilter(QStringLiteral("CODIGO = 1"));
+             cds.setFiltered(true);
+         }},
+    };
+    const QByteArray withoutCodigo = kPlainProlog + kIdNomeFields + kMergedBody;
+    const QByteArray withCodigo = kPlainProlog +
+                                  "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"CODIGO\" "
+                                  "fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW CODIGO=\"1\"/>"
+                                  "</ROWDATA></DATAPACKET>";
+    for (const Case& c : cases) {
+        ClientDataSet cds;
+        c.prepare(cds);
+        EXPECT_THROW(cds.loadFromXml(withoutCodigo), DataSetError) << c.what;
+        EXPECT_FALSE(cds.hasFieldDefs()) << c.what;
+        cds.loadFromXml(withCodigo);
+        EXPECT_EQ(cds.recordCount(), 1) << c.what;
+    }
+}
+
 TEST(DataPacket, ModifiedVersionWithoutItsBlobKeepsTheOriginalBlob)
 {
     const QByteArray packet = kPlainProlog +
