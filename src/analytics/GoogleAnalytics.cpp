@@ -43,9 +43,7 @@ std::vector<std::pair<QByteArray, QByteArray>> cabecalhosDoHit(const QString& ho
 
 }  // namespace
 
-ErroAnalytics::ErroAnalytics(const QString& message) : std::runtime_error(message.toStdString()), message_(message)
-{
-}
+ErroAnalytics::ErroAnalytics(const QString& texto) : Erro(texto) {}
 
 TAmbienteSistema AmbienteDoSistema()
 {

@@ -3,24 +3,20 @@
 #include "analytics/GA_Ajustes.h"
 #include "analytics/GA_Envio.h"
 #include "analytics/GA_Interfaces.h"
+#include "platform/Erro.h"
 
 #include <QString>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 
 namespace qarn::analytics {
 
 // A hit asked of a client that cannot send it; the text is shown as it stands.
-class ErroAnalytics : public std::runtime_error {
+class ErroAnalytics : public Erro {
 public:
-    explicit ErroAnalytics(const QString& message);
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    explicit ErroAnalytics(const QString& texto);
 };
 
 // What a hit says about the machine; empty items are left out of the hit.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QCommandLineParser>
 #include <QDate>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace qarn::data {
 class Tdm;
@@ -21,13 +22,9 @@ QTextStream& out();
 QTextStream& err();
 
 // Bad command-line use: printed with the command's usage, exit code 2.
-class ErroUso : public std::runtime_error {
+class ErroUso : public Erro {
 public:
-    explicit ErroUso(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    explicit ErroUso(const QString& texto) : Erro(texto) {}
 };
 
 struct Comando {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Erro.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 #include <QVariantList>
 #include <atomic>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace qarn::consulta {
@@ -28,13 +28,9 @@ struct FiltrosConsulta {
 };
 
 // A filter value the search cannot use (a function that is not a number, say).
-class ErroFiltro : public std::runtime_error {
+class ErroFiltro : public Erro {
 public:
-    explicit ErroFiltro(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    explicit ErroFiltro(const QString& texto) : Erro(texto) {}
 };
 
 struct LinhaConsulta {

@@ -147,7 +147,7 @@ void TArquivosBanco::LOAD_XML_DB(dataset::ClientDataSet& CDS, const QString& ARQ
             CDS.loadFromXml(pacote);
         } catch (const dataset::DataSetError& e) {
             throw ErroArquivoBanco(QStringLiteral("O arquivo %1 gravado no banco de dados não pôde ser lido.\r\r%2")
-                                       .arg(chave, e.message()));
+                                       .arg(chave, e.texto()));
         }
     }
     cdsXML_DB.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Erro.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetProvider.h"
 #include "platform/db/Connection.h"
@@ -8,18 +9,13 @@
 #include <QList>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace qarn::data {
 
 // A stored file that could not be written or read; the text names the file.
-class ErroArquivoBanco : public std::runtime_error {
+class ErroArquivoBanco : public Erro {
 public:
-    explicit ErroArquivoBanco(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& message() const { return texto_; }
-
-private:
-    QString texto_;
+    explicit ErroArquivoBanco(const QString& texto) : Erro(texto) {}
 };
 
 // The key a path is stored under: the file-name part of the path upper-cased (ASCII letters only);

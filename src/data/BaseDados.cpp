@@ -2,6 +2,7 @@
 
 #include "data/Caminhos.h"
 #include "data/TabelaAssinatura.h"
+#include "platform/AoSair.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/CaixaDeLetras.h"
@@ -43,7 +44,7 @@ QString mensagemBaseNaoEncontrada(bool emUso)
 
 QString causaDaFalhaDeConexao(const db::DbError& erro, const QString& base)
 {
-    const QString motor = erro.message().simplified();
+    const QString motor = erro.texto().simplified();
     const QString minusculo = text::minusculasAscii(motor);
     QString causa;
     if (erro.hasCode(db::fbcode::engineIncompatible))
@@ -115,11 +116,9 @@ void verificarBibliotecaCliente()
 Tdm::Tdm()
 {
     dm = this;
-    try {
+    {
+        const DesfazSeFalhar esqueceModulo([] { dm = nullptr; });
         Conexao.open(ConexaoBeforeConnect());
-    } catch (...) {
-        dm = nullptr;
-        throw;
     }
     // With the connection open the program can work: a later error is shown and start-up goes on.
     try {

@@ -187,23 +187,13 @@ void criaPasta(const QString& pasta)
 }  // namespace
 
 ErroConversao::ErroConversao(const QString& texto)
-    : std::runtime_error((u'\'' + texto + QStringLiteral("' não é um valor inteiro válido")).toStdString())
+    : Erro(u'\'' + texto + QStringLiteral("' não é um valor inteiro válido"))
 {
-}
-
-QString ErroConversao::message() const
-{
-    return QString::fromUtf8(what());
 }
 
 ErroDiretorio::ErroDiretorio(const QString& pasta)
-    : std::runtime_error((QStringLiteral("Não é possível criar o diretório: ") + pasta).toStdString())
+    : Erro(QStringLiteral("Não é possível criar o diretório: ") + pasta)
 {
-}
-
-QString ErroDiretorio::message() const
-{
-    return QString::fromUtf8(what());
 }
 
 QChar separadorLocal()

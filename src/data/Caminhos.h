@@ -1,24 +1,23 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QProcessEnvironment>
 #include <QString>
-#include <stdexcept>
 
 // Where the installation settings file is and which folder each folder code stands for.
 namespace qarn::data {
 
 // A text that should hold a decimal integer and does not.
-class ErroConversao : public std::runtime_error {
+class ErroConversao : public Erro {
 public:
     explicit ErroConversao(const QString& texto);
-    QString message() const;
 };
 
 // A folder the installation needs that could not be created.
-class ErroDiretorio : public std::runtime_error {
+class ErroDiretorio : public Erro {
 public:
     explicit ErroDiretorio(const QString& pasta);
-    QString message() const;
 };
 
 // What the routines take from the running process; contextoAtual() gives the real one, tests make

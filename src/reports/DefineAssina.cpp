@@ -106,7 +106,7 @@ void TFDefineAssinaLogica::carregaTabela()
     try {
         data::carregaAssinaturas(dm_.CdsAssinatura, dm_.arquivos());
     } catch (const data::ErroArquivoBanco& e) {
-        ui::atual().mensagem(e.message() + QStringLiteral("\r\rAs assinaturas aparecem em branco. Ao confirmar, "
+        ui::atual().mensagem(e.texto() + QStringLiteral("\r\rAs assinaturas aparecem em branco. Ao confirmar, "
                                                            "as assinaturas gravadas serão substituídas pelas desta "
                                                            "janela."),
                              QStringLiteral("Atenção"), ui::Icone::Aviso);

@@ -58,7 +58,7 @@ bool TdmAssinatura::carregaLinhaDaEntidade()
     try {
         data::carregaAssinaturas(CdsAssinatura, arquivos_);
     } catch (const data::ErroArquivoBanco& e) {
-        ui::atual().mensagem(e.message() + QStringLiteral("\r\rO relatório será impresso sem as assinaturas. Para "
+        ui::atual().mensagem(e.texto() + QStringLiteral("\r\rO relatório será impresso sem as assinaturas. Para "
                                                           "corrigi-las, defina as assinaturas de novo e confirme."),
                              QStringLiteral("Atenção"), ui::Icone::Aviso);
         return false;

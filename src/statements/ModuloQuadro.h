@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace qarn::statements {
 
@@ -35,9 +36,9 @@ FabricaModuloQuadro& fabricaModuloQuadro();
 std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, const QString& strConn);
 
 // An error of the statement window itself, shown like any error nobody handled.
-class ErroQuadro : public std::runtime_error {
+class ErroQuadro : public Erro {
 public:
-    explicit ErroQuadro(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    explicit ErroQuadro(const QString& texto) : Erro(texto) {}
 };
 
 }  // namespace qarn::statements

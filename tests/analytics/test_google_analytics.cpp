@@ -313,7 +313,7 @@ TEST_F(ClienteAnalytics, AnEmptyPropertyIdRaisesOnTheCallerAndStartsNothing)
         cliente->PageView(QStringLiteral("TFrmQuadroGeral"), {});
         FAIL() << "no error";
     } catch (const ErroAnalytics& erro) {
-        EXPECT_EQ(erro.message(), QStringLiteral("Google Property ID \"TID\" não informado!"));
+        EXPECT_EQ(erro.texto(), QStringLiteral("Google Property ID \"TID\" não informado!"));
     }
     EXPECT_EQ(TEnviosEmCurso::instancia().Iniciados(), antes);
 }

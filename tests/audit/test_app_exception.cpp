@@ -221,7 +221,7 @@ TEST(AppException, ConversionAndOtherErrors)
         conversao,
         msg(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
                            "permitida! O seguinte Erro Ocorreu:") +
-            conversao.message()),
+            conversao.texto()),
         "conversion");
 
     struct Case {
@@ -454,8 +454,8 @@ TEST(AppException, AnEngineErrorOfAnUnlistedCodeIsShownInItsOwnWords)
         FAIL() << "read a table that does not exist";
     } catch (const db::DbError& e) {
         ASSERT_TRUE(e.hasCode(db::fbcode::tableUnknown));
-        comparaMensagem(e, msg(e.message()), "table unknown");
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NAO_EXISTE")));
+        comparaMensagem(e, msg(e.texto()), "table unknown");
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("NAO_EXISTE")));
     }
 }
 
@@ -477,7 +477,7 @@ TEST(AppException, AClientLibraryOfAnotherBuildIsNamedAsSuch)
         comparaMensagem(e,
                         msg(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser "
                                            "de mesma versão e 32 bits (x86).\r\r") +
-                                e.message(),
+                                e.texto(),
                             kAtencao, ui::Icone::Erro),
                         e.what());
     }

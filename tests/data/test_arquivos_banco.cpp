@@ -135,7 +135,7 @@ TEST_F(ArquivosBancoTest, NamesTheDatabaseCannotKeepAsTheyAreAreRefusedNotFolded
                 usa();
                 ADD_FAILURE() << "accepted";
             } catch (const data::ErroArquivoBanco& e) {
-                EXPECT_TRUE(e.message().contains(c.causa)) << e.message().toStdString();
+                EXPECT_TRUE(e.texto().contains(c.causa)) << e.texto().toStdString();
             }
         }
     }
@@ -242,8 +242,8 @@ TEST_F(ArquivosBancoTest, DamagedStoredPacketRaisesNamingTheFileAndStaysStored)
             arquivos.LOAD_XML_DB(lida, QStringLiteral("ASSINATURA.XML"));
             ADD_FAILURE() << "loaded a damaged packet";
         } catch (const data::ErroArquivoBanco& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("ASSINATURA.XML"))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Pacote de dados inválido"))) << e.message().toStdString();
+            EXPECT_TRUE(e.texto().contains(QStringLiteral("ASSINATURA.XML"))) << e.texto().toStdString();
+            EXPECT_TRUE(e.texto().contains(QStringLiteral("Pacote de dados inválido"))) << e.texto().toStdString();
         }
         EXPECT_EQ(lida.asString(QStringLiteral("NOME_ESQUERDA")), QStringLiteral("ANTES"));
         EXPECT_EQ(arquivos.conteudo(QStringLiteral("ASSINATURA.XML")), estragado);
@@ -266,10 +266,10 @@ TEST_F(ArquivosBancoTest, WriteTheDatabaseRefusesIsRolledBackAndReported)
         arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("ASSINATURA.XML")));
         ADD_FAILURE() << "a refused write reported no error";
     } catch (const data::ErroArquivoBanco& e) {
-        EXPECT_TRUE(e.message().startsWith(
+        EXPECT_TRUE(e.texto().startsWith(
             QStringLiteral("Não foi possível gravar o arquivo ASSINATURA.XML no banco de dados.")))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("somente para leitura"))) << e.message().toStdString();
+            << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("somente para leitura"))) << e.texto().toStdString();
     }
     EXPECT_EQ(arquivos.conteudo(QStringLiteral("ASSINATURA.XML")), guardado);
     EXPECT_EQ(noDisco(), QStringList{QStringLiteral("ASSINATURA.XML")}) << "nothing renamed after a failure";

@@ -170,7 +170,7 @@ TEST(BaseDados, TestOfTheDatabaseUsesTheServerSideFolderCode)
         modulo.parametrosConexaoAnt();
         ADD_FAILURE() << "accepted";
     } catch (const data::ErroConversao& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'20x3' não é um valor inteiro válido"));
+        EXPECT_EQ(e.texto(), QStringLiteral("'20x3' não é um valor inteiro válido"));
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(CadCliTest, ReadsAndWritesSingleColumns)
         cad.GetCampo(QStringLiteral("NAO_HA"));
         FAIL();
     } catch (const db::DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Campo: NAO_HA não encontrado na tabela cadcli.\r\n"
+        EXPECT_EQ(e.texto(), QStringLiteral("Campo: NAO_HA não encontrado na tabela cadcli.\r\n"
                                               "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
     }
 

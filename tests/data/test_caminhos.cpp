@@ -205,7 +205,7 @@ TEST(MontaCaminho, PreviousYearCodesRejectAYearOrOffsetThatIsNotAnInteger)
                 montaCaminho(texto(c.codigo), inst, kWindows);
                 ADD_FAILURE() << "no error";
             } catch (const ErroConversao& e) {
-                EXPECT_TRUE(e.message().contains(u'\'' + texto(c.citado) + u'\'')) << e.what();
+                EXPECT_TRUE(e.texto().contains(u'\'' + texto(c.citado) + u'\'')) << e.what();
             }
         }
     }
@@ -440,7 +440,7 @@ TEST_F(InstalacaoTest, AFolderThatCannotBeCreatedRaisesNamingIt)
             RetornaCaminho(texto(c.codigo), contexto);
             ADD_FAILURE() << "no error";
         } catch (const ErroDiretorio& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + c.pasta);
+            EXPECT_EQ(e.texto(), QStringLiteral("Não é possível criar o diretório: ") + c.pasta);
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dados));

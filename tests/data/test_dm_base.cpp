@@ -286,7 +286,7 @@ TEST(DmBase, DatasetsOfTheModuleAreBoundToItsConnectionAndReadTheLogoAsDmDoes)
         base.criaConjuntoCliente(QStringLiteral("SQLAUX"), QStringLiteral("ITEM"), {QStringLiteral("ID")});
         FAIL() << "two datasets of one name";
     } catch (const dataset::DataSetError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("SQLAUX"))) << e.message().toStdString();
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("SQLAUX"))) << e.texto().toStdString();
     }
 
     test::TempDatabase outra;
@@ -476,8 +476,8 @@ TEST_F(DmBaseBanco, WhatCannotBeSavedIsRefusedWithItsCauseAndWritesNothing)
             base._Salvar(c.nomes, c.pacotes);
             ADD_FAILURE() << c.oQue << ": saved";
         } catch (const dataset::DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa)))
-                << c.oQue << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.texto().contains(QString::fromUtf8(c.causa)))
+                << c.oQue << ": " << e.texto().toStdString();
         }
         EXPECT_TRUE(itens().isEmpty()) << c.oQue;
     }

@@ -70,7 +70,7 @@ void expectRoundTrip(ClientDataSet& table, const Rows& rows)
     try {
         again.loadFromXml(written);
     } catch (const DataSetError& e) {
-        finding("a packet we wrote does not read back:", e.message() + u'\n' + QString::fromUtf8(written));
+        finding("a packet we wrote does not read back:", e.texto() + u'\n' + QString::fromUtf8(written));
     }
     if (!sameRows(rowsOf(again), rows) || again.changeCount() != changes)
         finding("a packet we wrote reads back to other rows:", QString::fromUtf8(written));

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (modeloEmJson(*relatorioDeJson(saved)) != saved)
             finding("a saved template loads to another one");
     } catch (const ErroModelo& e) {
-        finding("a template we saved does not load:", e.mensagem());
+        finding("a template we saved does not load:", e.texto());
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "data/demo/DemoInstalacao.h"
 
 #include "data/demo/DemoBanco.h"
+#include "platform/AoSair.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Win1252.h"
 
@@ -11,7 +12,7 @@
 
 namespace qarn::data::demo {
 
-ErroDemo::ErroDemo(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem)
+ErroDemo::ErroDemo(const QString& texto) : Erro(texto)
 {
 }
 
@@ -101,15 +102,13 @@ void criarBanco(const QString& arquivo, const DemoOpcoes& opcoes, const std::fun
     const db::ConnectionParams parametros = parametrosDoBanco(arquivo, opcoes.senhaBanco);
     db::Connection::createDatabase(parametros);
     db::Connection conexao;
-    try {
-        conexao.open(parametros);
-        demo::preencherBancoDemo(conexao, opcoes, progresso);
-        conexao.close();
-    } catch (...) {
+    const DesfazSeFalhar apagaBanco([&conexao, &arquivo] {
         conexao.close();
         QFile::remove(arquivo);
-        throw;
-    }
+    });
+    conexao.open(parametros);
+    demo::preencherBancoDemo(conexao, opcoes, progresso);
+    conexao.close();
 }
 
 void validar(const DemoOpcoes& opcoes)
@@ -145,11 +144,9 @@ void criarInstalacaoDemo(const QString& pasta, const DemoOpcoes& opcoes, const s
     const auto avancar = progressoCrescente(progresso);
     avancar(0);
     criarBanco(banco, opcoes, avancar);
-    try {
+    {
+        const DesfazSeFalhar apagaBanco([&banco] { QFile::remove(banco); });
         gravarIni(ini, conteudo);
-    } catch (...) {
-        QFile::remove(banco);
-        throw;
     }
     avancar(100);
 }

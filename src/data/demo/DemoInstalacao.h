@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 namespace qarn::db {
 class Connection;
@@ -20,13 +21,9 @@ struct DemoOpcoes {
 };
 
 // A failure of the demo installation, with the message the user sees.
-class ErroDemo : public std::runtime_error {
+class ErroDemo : public Erro {
 public:
-    explicit ErroDemo(const QString& mensagem);
-    const QString& mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
+    explicit ErroDemo(const QString& texto);
 };
 
 QString caminhoIniDemo(const QString& pasta);

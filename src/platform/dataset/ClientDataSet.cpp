@@ -1,5 +1,6 @@
 #include "platform/dataset/ClientDataSet.h"
 
+#include "platform/AoSair.h"
 #include "platform/dataset/FieldValue.h"
 
 #include <algorithm>
@@ -314,13 +315,11 @@ void ClientDataSet::loadFromXml(const QByteArray& bytes)
 
     cancel();
     const QVector<FieldDef> oldDefs = defs_;
-    try {
+    {
+        const DesfazSeFalhar voltaDefinicoes([this, &oldDefs] { setDefinitions(oldDefs); });
         setDefinitions(std::move(defs));
         compileFilter();
         resolveIndex();
-    } catch (...) {
-        setDefinitions(oldDefs);
-        throw;
     }
     close();
     records_ = std::move(records);

@@ -2,9 +2,6 @@
 
 namespace qarn::dataset {
 
-DataSetError::DataSetError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
-{
-}
+DataSetError::DataSetError(const QString& texto) : Erro(texto) {}
 
 }  // namespace qarn::dataset

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace qarn::dataset {
 
 // A misuse of an in-memory table or a value it cannot hold; the text is shown to the user as it stands.
-class DataSetError : public std::runtime_error {
+class DataSetError : public Erro {
 public:
-    explicit DataSetError(const QString& message);
-
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    explicit DataSetError(const QString& texto);
 };
 
 }  // namespace qarn::dataset

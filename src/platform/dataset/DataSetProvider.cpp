@@ -81,7 +81,7 @@ ApplyResult DataSetProvider::applyUpdates(ClientDataSet& cds, db::Connection& co
             }
         } catch (const db::DbError& e) {
             ++result.failed;
-            result.errors << e.message();
+            result.errors << e.texto();
         }
     }
     if (result.failed == 0)

@@ -2,8 +2,8 @@
 
 namespace qarn::db {
 
-DbError::DbError(const QString& message, QVector<long> codes)
-    : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes))
+DbError::DbError(const QString& texto, QVector<long> codes)
+    : Erro(texto, codes.isEmpty() ? std::nullopt : std::optional<long>(codes.first())), codes_(std::move(codes))
 {
 }
 

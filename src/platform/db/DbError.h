@@ -1,24 +1,24 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QString>
 #include <QVector>
-#include <stdexcept>
 
 namespace qarn::db {
 
-// A database failure: the engine's message text and the numeric codes of its status vector.
-class DbError : public std::runtime_error {
+// A database failure: the engine's message text and the numeric codes of its status vector, the
+// first of them the error's code.
+class DbError : public Erro {
 public:
-    DbError(const QString& message, QVector<long> codes = {});
+    DbError(const QString& texto, QVector<long> codes = {});
 
-    const QString& message() const { return message_; }
     // First error code of the status vector (0 when the error did not come from the engine).
     long code() const { return codes_.isEmpty() ? 0 : codes_.first(); }
     const QVector<long>& codes() const { return codes_; }
     bool hasCode(long code) const { return codes_.contains(code); }
 
 private:
-    QString message_;
     QVector<long> codes_;
 };
 

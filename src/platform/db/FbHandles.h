@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AoSair.h"
 #include "platform/db/HandleLedger.h"
 
 #include <firebird/Interface.h>
@@ -85,11 +86,9 @@ public:
         if (!handle_)
             return;
         T* handle = std::exchange(handle_, nullptr);
-        try {
+        {
+            const DesfazSeFalhar devolve([handle] { giveBack(handle); });
             std::forward<Ending>(ending)(handle);
-        } catch (...) {
-            giveBack(handle);
-            throw;
         }
         noteHandleEnded(handleKindOf<T>(), handle);
     }

@@ -117,16 +117,9 @@ void gravaSubstituindo(const QString& caminho, const QByteArray& destino, const 
 }  // namespace
 
 ErroGravacao::ErroGravacao(const QString& caminho, const QString& causa)
-    : std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                             .arg(QDir::toNativeSeparators(caminho), causa)
-                             .toStdString()),
+    : Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(QDir::toNativeSeparators(caminho), causa)),
       causa_(causa)
 {
-}
-
-QString ErroGravacao::texto() const
-{
-    return QString::fromUtf8(what());
 }
 
 void gravaArquivo(const QString& caminho, const QByteArray& conteudo)

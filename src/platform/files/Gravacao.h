@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 namespace qarn::files {
 
 // A file that could not be written; the text names the file and the cause in Portuguese.
-class ErroGravacao : public std::runtime_error {
+class ErroGravacao : public Erro {
 public:
     ErroGravacao(const QString& caminho, const QString& causa);
-    QString texto() const;
     const QString& causa() const { return causa_; }
 
 private:

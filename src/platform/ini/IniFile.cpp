@@ -193,12 +193,7 @@ void save(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-IniError::IniError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-QString IniError::message() const
-{
-    return QString::fromUtf8(what());
-}
+IniError::IniError(const QString& texto) : Erro(texto) {}
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 

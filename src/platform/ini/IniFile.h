@@ -1,17 +1,17 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QHash>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace qarn::ini {
 
 // A change that could not be written; the file on disk is left as it was.
-class IniError : public std::runtime_error {
+class IniError : public Erro {
 public:
-    explicit IniError(const QString& message);
-    QString message() const;
+    explicit IniError(const QString& texto);
 };
 
 // The keys of one section as the file held them when it was read.

@@ -361,7 +361,7 @@ std::unique_ptr<Relatorio> carregaModelo(const QString& arquivo, QObject* dono)
     try {
         return carregaModelo(f, dono);
     } catch (const ErroModelo& e) {
-        throw ErroModelo(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), e.mensagem()));
+        throw ErroModelo(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), e.texto()));
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Erro.h"
 #include "platform/report/Modelo.h"
 
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
 class QIODevice;
 
@@ -15,13 +15,9 @@ namespace qarn::report {
 // not part of a design: the report modules bind them by band name after loading.
 
 // A text that is not a template (or a file that cannot be read), with the message the user sees.
-class ErroModelo : public std::runtime_error {
+class ErroModelo : public Erro {
 public:
-    explicit ErroModelo(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
-    const QString& mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
+    explicit ErroModelo(const QString& texto) : Erro(texto) {}
 };
 
 QByteArray modeloEmJson(const Relatorio& relatorio);

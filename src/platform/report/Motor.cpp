@@ -1,5 +1,6 @@
 #include "platform/report/Motor.h"
 
+#include "platform/AoSair.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/FieldValue.h"
 #include "platform/report/Formatos.h"
@@ -610,17 +611,11 @@ private:
 int executa(Relatorio& relatorio, const DestinoPagina& destino)
 {
     const EstadoInicial estado(relatorio);
+    const AoSair restauraNoFim([&estado] { estado.restaura(); });
     const DestinoPagina descarta = [](Pagina&&) {};
-    int total = 0;
-    try {
-        total = Motor(relatorio, 0, &descarta).executaPaginado();
-        estado.restaura();
-        Motor(relatorio, total, &destino).executaPaginado();
-    } catch (...) {
-        estado.restaura();
-        throw;
-    }
+    const int total = Motor(relatorio, 0, &descarta).executaPaginado();
     estado.restaura();
+    Motor(relatorio, total, &destino).executaPaginado();
     return total;
 }
 

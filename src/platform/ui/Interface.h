@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QString>
-#include <stdexcept>
+#include <exception>
 
 namespace qarn::ui {
 
@@ -35,18 +37,16 @@ QString comQuebrasDeLinha(QString texto);
 // A condition that ends the program after its message has been shown.
 // `causa`, when known, is what went wrong underneath, for those who can act on it (the command
 // line prints it; the desktop's box keeps its fixed text).
-class Fatal : public std::runtime_error {
+class Fatal : public Erro {
 public:
     Fatal(const QString& texto, const QString& titulo, const QString& causa = QString())
-        : std::runtime_error(texto.toStdString()), texto_(texto), titulo_(titulo), causa_(causa)
+        : Erro(texto), titulo_(titulo), causa_(causa)
     {
     }
-    const QString& texto() const { return texto_; }
     const QString& titulo() const { return titulo_; }
     const QString& causa() const { return causa_; }
 
 private:
-    QString texto_;
     QString titulo_;
     QString causa_;
 };

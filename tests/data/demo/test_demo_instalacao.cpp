@@ -551,8 +551,8 @@ TEST(DemoInstalacaoRecusa, NaoSubstituiBancoNemConfiguracaoExistentes)
             data::demo::criarInstalacaoDemo(pasta.path(), opcoes(anoDoTeste, 100));
             ADD_FAILURE() << "não recusou: " << caso.descricao;
         } catch (const data::demo::ErroDemo& e) {
-            EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(existente))) << qPrintable(e.mensagem());
-            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("já existe"))) << qPrintable(e.mensagem());
+            EXPECT_TRUE(e.texto().contains(QDir::toNativeSeparators(existente))) << qPrintable(e.texto());
+            EXPECT_TRUE(e.texto().contains(QStringLiteral("já existe"))) << qPrintable(e.texto());
         }
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(arquivo.readAll(), QByteArray("conteúdo anterior")) << caso.descricao;

@@ -179,7 +179,7 @@ TEST_F(ClientDataSetTest, ValuesThatDoNotFitTheFieldRaise)
             cds.setValue(QString::fromUtf8(c.field), c.given);
             ADD_FAILURE() << "no error for " << c.field << " = " << c.given.toString().toStdString();
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.field))) << e.what();
+            EXPECT_TRUE(e.texto().contains(QString::fromUtf8(c.field))) << e.what();
         }
     }
 }

@@ -251,7 +251,7 @@ TEST(DataPacket, ReadsBothEncodingsAndTheToleratedVariants)
         try {
             cds.loadFromXml(c.packet);
         } catch (const DataSetError& e) {
-            ADD_FAILURE() << c.what << ": " << e.message().toStdString();
+            ADD_FAILURE() << c.what << ": " << e.texto().toStdString();
             continue;
         }
         ASSERT_EQ(cds.recordCount(), 1) << c.what;
@@ -284,6 +284,38 @@ TEST(DataPacket, ExampleOfTheFormatNotesReadsFieldForField)
     EXPECT_EQ(cds.fieldDefs()[6].type, FieldType::Memo);
     EXPECT_EQ(cds.fieldDefs()[7].type, FieldType::Blob);
     EXPECT_EQ(cds.changeCount(), 0);
+}
+
+// A table without definitions takes the packet's; when its index or filter names a field the packet
+// lacks, the load is refused and the table is left without definitions, ready for a packet that fits.
+TEST(DataPacket, APacketTheIndexOrFilterCannotUseLeavesTheTableWithoutDefinitions)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(ClientDataSet&);
+    };
+    const Case cases[] = {
+        {"index on a field the packet lacks",
+         [](ClientDataSet& cds) { cds.setIndexFieldNames(QStringLiteral("CODIGO")); }},
+        {"filter on a field the packet lacks",
+         [](ClientDataSet& cds) {
+             cds.setFilter(QStringLiteral("CODIGO = 1"));
+             cds.setFiltered(true);
+         }},
+    };
+    const QByteArray withoutCodigo = kPlainProlog + kIdNomeFields + kMergedBody;
+    const QByteArray withCodigo = kPlainProlog +
+                                  "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"CODIGO\" "
+                                  "fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW CODIGO=\"1\"/>"
+                                  "</ROWDATA></DATAPACKET>";
+    for (const Case& c : cases) {
+        ClientDataSet cds;
+        c.prepare(cds);
+        EXPECT_THROW(cds.loadFromXml(withoutCodigo), DataSetError) << c.what;
+        EXPECT_FALSE(cds.hasFieldDefs()) << c.what;
+        cds.loadFromXml(withCodigo);
+        EXPECT_EQ(cds.recordCount(), 1) << c.what;
+    }
 }
 
 TEST(DataPacket, ModifiedVersionWithoutItsBlobKeepsTheOriginalBlob)
@@ -334,7 +366,7 @@ TEST(DataPacket, PacketThatCannotBeReadLeavesTheTableAsItWas)
             cds.loadFromXml(c.packet);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(u8(c.inMessage))) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.texto().contains(u8(c.inMessage))) << c.what << ": " << e.texto().toStdString();
         }
         EXPECT_EQ(cds.fieldCount(), 2) << c.what;
         EXPECT_EQ(currentRows(cds), (QVector<Row>{{7, QStringLiteral("Gil")}})) << c.what;
@@ -496,9 +528,9 @@ void expectRefused(const QByteArray& packet, const QString& cause, const std::st
             cds->loadFromXml(packet);
             ADD_FAILURE() << what << ": loaded";
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().startsWith(u8("Pacote de dados inválido: ")))
-                << what << ": " << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(cause)) << what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.texto().startsWith(u8("Pacote de dados inválido: ")))
+                << what << ": " << e.texto().toStdString();
+            EXPECT_TRUE(e.texto().contains(cause)) << what << ": " << e.texto().toStdString();
         }
         EXPECT_EQ(currentRows(*cds), before) << what;
     }

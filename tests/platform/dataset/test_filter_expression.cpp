@@ -260,8 +260,8 @@ TEST(FilterExpression, MalformedExpressionsRaiseNamingTheExpression)
             FilterExpression::compile(expression, fields());
             ADD_FAILURE() << "no error for " << c.expression;
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(expression))) << e.what();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.detail))) << e.what();
+            EXPECT_TRUE(e.texto().contains(QStringLiteral("\"%1\"").arg(expression))) << e.what();
+            EXPECT_TRUE(e.texto().contains(QString::fromUtf8(c.detail))) << e.what();
         }
     }
 }
@@ -320,8 +320,8 @@ TEST(FilterExpression, NestingIsBoundedAndLongRunsOfAndOrStayFlat)
             FilterExpression::compile(expression, fields());
             ADD_FAILURE() << "no error for " << expression.left(40).toStdString();
         } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("parênteses e NOT se aninham em mais de 64 níveis")))
-                << e.message().left(200).toStdString();
+            EXPECT_TRUE(e.texto().contains(QStringLiteral("parênteses e NOT se aninham em mais de 64 níveis")))
+                << e.texto().left(200).toStdString();
         }
     }
 

@@ -105,7 +105,7 @@ TEST_F(ConnectionTest, EngineErrorsCarryTheirStatusCodes)
     } catch (const DbError& e) {
         EXPECT_EQ(e.code(), db::fbcode::dsqlError);
         EXPECT_TRUE(e.hasCode(db::fbcode::tableUnknown));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NAO_EXISTE")));
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("NAO_EXISTE")));
     }
     con.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO) VALUES ('X')"));
     try {
@@ -166,7 +166,7 @@ TEST(ConnectionErrors, MissingFileAndLibraryAreReported)
         con.open(p);
         FAIL() << "no error";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("libnaoexiste.so")));
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("libnaoexiste.so")));
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(IniFileTest, AFailedWriteRaisesNamingTheFileAndChangesNothing)
         IniFile(unreachable).writeString(QStringLiteral("QARN"), QStringLiteral("Ano"), QStringLiteral("2023"));
         FAIL() << "no error";
     } catch (const IniError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não é possível gravar o arquivo: ") + unreachable +
+        EXPECT_EQ(e.texto(), QStringLiteral("Não é possível gravar o arquivo: ") + unreachable +
                                    QStringLiteral(" (a pasta não existe)"));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("falta"))));

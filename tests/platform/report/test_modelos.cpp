@@ -122,8 +122,8 @@ TEST(Modelos, MeasuresOutOfRangeAndDeepNestingAreRefusedNamingTheCause)
             relatorioDeJson(modelo(c.modelo));
             ADD_FAILURE() << "loaded";
         } catch (const ErroModelo& e) {
-            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Modelo de relatório inválido: "))) << e.what();
-            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.causa))) << e.what();
+            EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Modelo de relatório inválido: "))) << e.what();
+            EXPECT_TRUE(e.texto().contains(QString::fromUtf8(c.causa))) << e.what();
         }
     }
 }
@@ -151,5 +151,20 @@ TEST(Modelos, ShippedLayoutsLoadAndSaveAsTheyWereRead)
         const auto r = carregaModelo(layouts.filePath(nome));
         const QByteArray salvo = modeloEmJson(*r);
         EXPECT_EQ(modeloEmJson(*relatorioDeJson(salvo)), salvo);
+    }
+}
+
+TEST(Modelos, ATemplateErrorIsCaughtAsOneOfTheProgramsErrors)
+{
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("não_existe/modelo.json"));
+    try {
+        carregaModelo(arquivo);
+        ADD_FAILURE() << "loaded";
+    } catch (const qarn::Erro& e) {
+        EXPECT_NE(dynamic_cast<const ErroModelo*>(&e), nullptr);
+        EXPECT_EQ(e.texto().left(e.texto().indexOf(QDir::toNativeSeparators(arquivo))),
+                  QStringLiteral("Não foi possível ler o arquivo "))
+            << e.what();
+        EXPECT_EQ(QByteArray(e.what()), e.texto().toUtf8());
     }
 }

@@ -226,6 +226,35 @@ TEST_F(MotorTest, EventsSetVisibilityAndTextPerBandAndEachRunStartsFromTheDesign
     EXPECT_DOUBLE_EQ(doItem(segunda[0], QStringLiteral("faixa"))[0]->area.top(), faixas[0]->area.top());
 }
 
+// A run that fails half-way, while the pages are counted or while they are handed over, leaves the
+// texts and the visibility of the design as they were, for the next run.
+TEST_F(MotorTest, ARunThatFailsLeavesTheDesignAsItWas)
+{
+    struct Caso {
+        const char* oQue;
+        bool falhaNoDestino;
+    };
+    const Caso casos[] = {{"an event fails while the pages are counted", false},
+                          {"the destination refuses a page", true}};
+    for (int i = 0; i < 3; ++i)
+        linha(QStringLiteral("A"), i);
+    for (const Caso& c : casos) {
+        detalhe->BeforePrint = [&] {
+            defineTexto(r, QStringLiteral("titulo"), QStringLiteral("mudado"));
+            detalhe->setVisivel(false);
+            if (!c.falhaNoDestino)
+                throw std::runtime_error("evento falhou");
+        };
+        const DestinoPagina destino = [&c](Pagina&&) {
+            if (c.falhaNoDestino)
+                throw std::runtime_error("destino falhou");
+        };
+        EXPECT_THROW(executa(r, destino), std::runtime_error) << c.oQue;
+        EXPECT_EQ(r.findChild<ItemRelatorio*>(QStringLiteral("titulo"))->texto(), QStringLiteral("Título")) << c.oQue;
+        EXPECT_TRUE(detalhe->visivel()) << c.oQue;
+    }
+}
+
 TEST_F(MotorTest, GroupFooterEventsSeeTheLastRowOfTheirGroup)
 {
     grupo->rodape = new Banda(TipoBanda::RodapeGrupo, QStringLiteral("rodapeG"), grupo);
@@ -393,8 +422,8 @@ TEST(Modelos, LoadingSomethingThatIsNotATemplateSaysSo)
             carregaModelo(b);
             ADD_FAILURE() << texto.constData();
         } catch (const ErroModelo& e) {
-            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O conteúdo lido não é um modelo de relatório")))
-                << e.mensagem().toStdString();
+            EXPECT_TRUE(e.texto().startsWith(QStringLiteral("O conteúdo lido não é um modelo de relatório")))
+                << e.texto().toStdString();
         }
     }
     QBuffer tipoRuim;
