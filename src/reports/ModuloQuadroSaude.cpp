@@ -129,11 +129,11 @@ void ModuloQuadroSaude::completaRotuloVersao(const QString& sufixo)
         rotulo->setTexto(rotulo->texto() + sufixo);
 }
 
-void registraModulosQuadro()
+InstalaModulosQuadro::InstalaModulosQuadro()
+    : InstalaFabricaModuloQuadro([](int tag, const QString& strConn) {
+          return std::unique_ptr<statements::ModuloQuadro>(criaModuloQuadro(tag, strConn).release());
+      })
 {
-    statements::fabricaModuloQuadro() = [](int tag, const QString& strConn) {
-        return std::unique_ptr<statements::ModuloQuadro>(criaModuloQuadro(tag, strConn).release());
-    };
 }
 
 std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn)

@@ -71,7 +71,10 @@ private:
 // The report module of statement 1, 2, 3 or 5, without an owner; null for another number.
 std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn);
 
-// Makes the statement window create these modules.
-void registraModulosQuadro();
+// Makes the statement window create these modules while it lives.
+class InstalaModulosQuadro : public statements::InstalaFabricaModuloQuadro {
+public:
+    InstalaModulosQuadro();
+};
 
 } // namespace qarn::reports

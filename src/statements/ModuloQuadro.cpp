@@ -2,16 +2,25 @@
 
 namespace qarn::statements {
 
-FabricaModuloQuadro& fabricaModuloQuadro()
+namespace {
+
+Costura<FabricaModuloQuadro>& fabricaInstalada()
 {
-    static FabricaModuloQuadro fabrica;
-    return fabrica;
+    static Costura<FabricaModuloQuadro> costura;
+    return costura;
 }
+
+}  // namespace
 
 std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, const QString& strConn)
 {
-    const FabricaModuloQuadro& fabrica = fabricaModuloQuadro();
+    const FabricaModuloQuadro& fabrica = fabricaInstalada().atual();
     return fabrica ? fabrica(tag, strConn) : nullptr;
+}
+
+InstalaFabricaModuloQuadro::InstalaFabricaModuloQuadro(FabricaModuloQuadro fabrica)
+    : Instalacao(fabricaInstalada(), std::move(fabrica))
+{
 }
 
 }  // namespace qarn::statements

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Costura.h"
 #include "platform/Erro.h"
 
 #include <QDate>
@@ -32,8 +33,13 @@ public:
 // Creates the report module of statement `tag` (1, 2, 3 or 5) on the database `strConn`; the report
 // modules install it. Without one, or for another tag, there is no module.
 using FabricaModuloQuadro = std::function<std::unique_ptr<ModuloQuadro>(int tag, const QString& strConn)>;
-FabricaModuloQuadro& fabricaModuloQuadro();
 std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, const QString& strConn);
+
+// Makes `fabrica` create the statement modules while it lives.
+class InstalaFabricaModuloQuadro : public Instalacao<FabricaModuloQuadro> {
+public:
+    explicit InstalaFabricaModuloQuadro(FabricaModuloQuadro fabrica);
+};
 
 // An error of the statement window itself, shown like any error nobody handled.
 class ErroQuadro : public Erro {

@@ -132,13 +132,15 @@ TEST(QuadroGeralImpressao, ADecliningStatementSaysWhy)
     EXPECT_EQ(ui.mensagens, QStringList{modulo.recusa});
 }
 
-TEST(ModuloQuadroFabrica, NoModuleUntilOneIsRegistered)
+TEST(ModuloQuadroFabrica, NoModuleOutsideTheLifeOfAnInstalledFactory)
 {
     EXPECT_EQ(criaModuloQuadro(1, QStringLiteral("x.fdb")), nullptr);
-    fabricaModuloQuadro() = [](int tag, const QString&) -> std::unique_ptr<ModuloQuadro> {
-        return tag == 1 ? std::make_unique<ModuloGravador>() : nullptr;
-    };
-    EXPECT_NE(criaModuloQuadro(1, QStringLiteral("x.fdb")), nullptr);
-    EXPECT_EQ(criaModuloQuadro(2, QStringLiteral("x.fdb")), nullptr);
-    fabricaModuloQuadro() = nullptr;
+    {
+        const InstalaFabricaModuloQuadro fabrica([](int tag, const QString&) -> std::unique_ptr<ModuloQuadro> {
+            return tag == 1 ? std::make_unique<ModuloGravador>() : nullptr;
+        });
+        EXPECT_NE(criaModuloQuadro(1, QStringLiteral("x.fdb")), nullptr);
+        EXPECT_EQ(criaModuloQuadro(2, QStringLiteral("x.fdb")), nullptr);
+    }
+    EXPECT_EQ(criaModuloQuadro(1, QStringLiteral("x.fdb")), nullptr);
 }

@@ -12,17 +12,6 @@ namespace qarn::test {
 // Records what logic shows the user, and installs itself for the life of the object.
 class RecordingUi final : public ui::Interface {
 public:
-    RecordingUi()
-    {
-        ui::instalar(this);
-        ui::instalarEspera([this] { return std::make_unique<Espera>(*this); });
-    }
-    ~RecordingUi() override
-    {
-        ui::instalarEspera(nullptr);
-        ui::instalar(nullptr);
-    }
-
     void mensagem(const QString& texto, const QString& titulo, ui::Icone) override
     {
         mensagens << texto;
@@ -59,6 +48,10 @@ private:
     private:
         RecordingUi& ui_;
     };
+
+    // Last, so that they come off before what they record goes.
+    ui::InstalaInterface instalaInterface_{*this};
+    ui::InstalaEspera instalaEspera_{[this] { return std::make_unique<Espera>(*this); }};
 };
 
 }  // namespace qarn::test

@@ -99,12 +99,22 @@ QIcon iconeDemonstrativos()
     return QIcon(p);
 }
 
+Costura<TFrmPrincipalKorvane::AbreDefinicaoAssinaturas>& definicaoAssinaturasInstalada()
+{
+    static Costura<TFrmPrincipalKorvane::AbreDefinicaoAssinaturas> costura;
+    return costura;
+}
+
 }  // namespace
 
-std::function<void(QWidget*)>& TFrmPrincipalKorvane::abreDefinicaoAssinaturas()
+const TFrmPrincipalKorvane::AbreDefinicaoAssinaturas& TFrmPrincipalKorvane::abreDefinicaoAssinaturas()
 {
-    static std::function<void(QWidget*)> abre;
-    return abre;
+    return definicaoAssinaturasInstalada().atual();
+}
+
+InstalaDefinicaoAssinaturas::InstalaDefinicaoAssinaturas(TFrmPrincipalKorvane::AbreDefinicaoAssinaturas abre)
+    : Instalacao(definicaoAssinaturasInstalada(), std::move(abre))
+{
 }
 
 TFrmPrincipalKorvane::TFrmPrincipalKorvane(QWidget* parent)

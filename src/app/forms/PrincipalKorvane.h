@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/forms/Intercept_TForm.h"
+#include "platform/Costura.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -30,9 +31,10 @@ public:
     void SpeedButton1Click();
     void SpeedButton9Click();
 
-    // Opens the signature definition window; the signature module installs it, and the menu item
-    // stays disabled until then.
-    static std::function<void(QWidget* pai)>& abreDefinicaoAssinaturas();
+    // Opens the signature definition window; the program installs it, and the menu item stays
+    // disabled without it.
+    using AbreDefinicaoAssinaturas = std::function<void(QWidget* pai)>;
+    static const AbreDefinicaoAssinaturas& abreDefinicaoAssinaturas();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -57,5 +59,11 @@ private:
 };
 
 extern TFrmPrincipalKorvane* FrmPrincipalKorvane;
+
+// Makes `abre` open the signature definition window of the main windows created while it lives.
+class InstalaDefinicaoAssinaturas : public Instalacao<TFrmPrincipalKorvane::AbreDefinicaoAssinaturas> {
+public:
+    explicit InstalaDefinicaoAssinaturas(TFrmPrincipalKorvane::AbreDefinicaoAssinaturas abre);
+};
 
 }  // namespace qarn::app

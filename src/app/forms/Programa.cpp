@@ -1,23 +1,41 @@
 #include "app/forms/Programa.h"
 
-#include "platform/ui/qt/Aplicacao.h"
-#include "reports/ModuloQuadroSaude.h"
 #include "reports/forms/UDefineAssina.h"
-#include "windows/forms/UAguardeVista.h"
 
 #include <QApplication>
-#include <functional>
 
 namespace qarn::app {
 
 namespace {
 
-void cria(ui::Interface& caixas, const std::function<void()>& criacao)
+// Start-up ends here: what stopped it has been shown.
+struct InicioInterrompido {};
+
+// The client library check and dm, without which the program cannot go on.
+std::unique_ptr<data::Tdm> criaDm(ui::Interface& caixas)
 {
     try {
-        criacao();
+        data::verificarBibliotecaCliente();
+        // The application's name, not a display name: Qt would append a display name to every caption.
+        QApplication::setApplicationName(QStringLiteral("Módulo Saúde (Plano de Contas Vardex)"));
+        return std::make_unique<data::Tdm>();
+    } catch (const ui::Fatal& e) {
+        caixas.mensagem(e.texto(), e.titulo(), ui::Icone::Erro);
     } catch (const std::exception& e) {
         caixas.erro(ui::textoDoErro(e));
+    }
+    throw InicioInterrompido();
+}
+
+// A module the program can do without: an error creating it is shown and leaves it out.
+template <class Criacao>
+auto criaOuMostraErro(ui::Interface& caixas, const Criacao& criacao) -> decltype(criacao())
+{
+    try {
+        return criacao();
+    } catch (const std::exception& e) {
+        caixas.erro(ui::textoDoErro(e));
+        return nullptr;
     }
 }
 
@@ -29,51 +47,35 @@ void abreAssinaturas(QWidget* pai)
 
 }  // namespace
 
-Programa::~Programa()
+Programa::Programa()
+    : caixas(),
+      instalaCaixas(caixas),
+      dm(criaDm(caixas)),
+      janelaAguarde(),
+      visualizacao(),
+      instalaVisualizacao(visualizacao),
+      modulosQuadro(),
+      definicaoAssinaturas(abreAssinaturas),
+      principal(std::make_unique<TFrmPrincipalKorvane>()),
+      // The exception translator is held but not installed: errors nobody catches show their own text.
+      frmAppException(criaOuMostraErro(
+          caixas, [] { return std::make_unique<audit::TfrmAppException>(&audit::frmAppException); })),
+      dmBase(criaOuMostraErro(caixas, [] { return std::make_unique<data::TdmBase>(&data::dmBase); })),
+      dmNewLog(criaOuMostraErro(caixas, [this] {
+          auto log = std::make_unique<audit::TdmNewLog>(&audit::dmNewLog);
+          log->setConexaoProjeto(&dm->Conexao);
+          return log;
+      }))
 {
-    dmNewLog.reset();
-    dmBase.reset();
-    frmAppException.reset();
-    principal.reset();
-    dm.reset();
-    report::instalaVisualizacao(nullptr);
-    ui::instalarEspera(nullptr);
-    ui::instalar(nullptr);
 }
 
 std::unique_ptr<Programa> iniciaPrograma()
 {
-    auto programa = std::make_unique<Programa>();
-    programa->caixas = std::make_unique<ui::MessageBoxes>();
-    ui::instalar(programa->caixas.get());
     try {
-        data::verificarBibliotecaCliente();
-        // The application's name, not a display name: Qt would append a display name to every caption.
-        QApplication::setApplicationName(QStringLiteral("Módulo Saúde (Plano de Contas Vardex)"));
-        programa->dm = std::make_unique<data::Tdm>();
-    } catch (const ui::Fatal& e) {
-        programa->caixas->mensagem(e.texto(), e.titulo(), ui::Icone::Erro);
-        return nullptr;
-    } catch (const std::exception& e) {
-        programa->caixas->erro(ui::textoDoErro(e));
+        return std::unique_ptr<Programa>(new Programa);
+    } catch (const InicioInterrompido&) {
         return nullptr;
     }
-    windows::instalarJanelaAguarde();
-    programa->visualizacao = std::make_unique<report::VisualizacaoJanela>();
-    report::instalaVisualizacao(programa->visualizacao.get());
-    reports::registraModulosQuadro();
-    TFrmPrincipalKorvane::abreDefinicaoAssinaturas() = abreAssinaturas;
-
-    programa->principal = std::make_unique<TFrmPrincipalKorvane>();
-    ui::Interface& caixas = *programa->caixas;
-    // The exception translator is held but not installed: errors nobody catches show their own text.
-    cria(caixas, [&] { programa->frmAppException = std::make_unique<audit::TfrmAppException>(&audit::frmAppException); });
-    cria(caixas, [&] { programa->dmBase = std::make_unique<data::TdmBase>(&data::dmBase); });
-    cria(caixas, [&] {
-        programa->dmNewLog = std::make_unique<audit::TdmNewLog>(&audit::dmNewLog);
-        programa->dmNewLog->setConexaoProjeto(&programa->dm->Conexao);
-    });
-    return programa;
 }
 
 }  // namespace qarn::app

@@ -7,21 +7,32 @@
 #include "data/uDm_Base.h"
 #include "platform/report/forms/JanelaVisualizacao.h"
 #include "platform/ui/qt/MessageBoxes.h"
+#include "reports/ModuloQuadroSaude.h"
+#include "windows/forms/UAguardeVista.h"
 
 #include <memory>
 
 namespace qarn::app {
 
-// The objects the desktop program creates at start-up, in their order, living until it ends.
+// The objects the desktop program creates at start-up and the seams they install, in their order,
+// living until it ends. They end in reverse order, each seam coming off with its member.
 struct Programa {
-    std::unique_ptr<ui::MessageBoxes> caixas;
-    std::unique_ptr<report::VisualizacaoJanela> visualizacao;
+    ui::MessageBoxes caixas;
+    ui::InstalaInterface instalaCaixas;
     std::unique_ptr<data::Tdm> dm;
+    windows::InstalaJanelaAguarde janelaAguarde;
+    report::VisualizacaoJanela visualizacao;
+    report::InstalaVisualizacao instalaVisualizacao;
+    reports::InstalaModulosQuadro modulosQuadro;
+    InstalaDefinicaoAssinaturas definicaoAssinaturas;
     std::unique_ptr<TFrmPrincipalKorvane> principal;
     std::unique_ptr<audit::TfrmAppException> frmAppException;
     std::unique_ptr<data::TdmBase> dmBase;
     std::unique_ptr<audit::TdmNewLog> dmNewLog;
-    ~Programa();
+
+private:
+    Programa();
+    friend std::unique_ptr<Programa> iniciaPrograma();
 };
 
 // The start-up after the application object exists: the library check, dm, the main window and

@@ -3,17 +3,20 @@
 namespace qarn::report {
 
 namespace {
-Visualizacao* instalada = nullptr;
+
+Costura<Visualizacao*>& instalada()
+{
+    static Costura<Visualizacao*> costura;
+    return costura;
 }
+
+} // namespace
 
 Visualizacao* visualizacao()
 {
-    return instalada;
+    return instalada().atual();
 }
 
-void instalaVisualizacao(Visualizacao* v)
-{
-    instalada = v;
-}
+InstalaVisualizacao::InstalaVisualizacao(Visualizacao& v) : Instalacao(instalada(), &v) {}
 
 } // namespace qarn::report

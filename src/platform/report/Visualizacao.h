@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Costura.h"
 #include "platform/report/Modelo.h"
 #include "platform/report/Renderizador.h"
 
@@ -14,7 +15,13 @@ public:
     virtual void mostra(Relatorio& relatorio, const MetadadosPdf& metadados) = 0;
 };
 
+// The preview in use; none without one installed.
 Visualizacao* visualizacao();
-void instalaVisualizacao(Visualizacao* v);
+
+// Makes `v` the preview in use while it lives.
+class InstalaVisualizacao : public Instalacao<Visualizacao*> {
+public:
+    explicit InstalaVisualizacao(Visualizacao& v);
+};
 
 } // namespace qarn::report

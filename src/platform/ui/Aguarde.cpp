@@ -11,10 +11,10 @@ namespace qarn::ui {
 
 namespace {
 
-FabricaEspera& fabricaInstalada()
+Costura<FabricaEspera>& fabricaInstalada()
 {
-    static FabricaEspera fabrica;
-    return fabrica;
+    static Costura<FabricaEspera> costura;
+    return costura;
 }
 
 class SoCursor final : public JanelaEspera {
@@ -23,14 +23,11 @@ class SoCursor final : public JanelaEspera {
 
 }  // namespace
 
-void instalarEspera(FabricaEspera fabrica)
-{
-    fabricaInstalada() = std::move(fabrica);
-}
+InstalaEspera::InstalaEspera(FabricaEspera fabrica) : Instalacao(fabricaInstalada(), std::move(fabrica)) {}
 
 Aguarde::Aguarde()
 {
-    const FabricaEspera& fabrica = fabricaInstalada();
+    const FabricaEspera& fabrica = fabricaInstalada().atual();
     janela_ = fabrica ? fabrica() : std::make_unique<SoCursor>();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Costura.h"
+
 #include <functional>
 #include <memory>
 
@@ -13,7 +15,12 @@ public:
 
 // How the desktop program shows its wait window; without one, a wait shows the wait cursor only.
 using FabricaEspera = std::function<std::unique_ptr<JanelaEspera>()>;
-void instalarEspera(FabricaEspera fabrica);
+
+// Makes `fabrica` show the wait windows while it lives.
+class InstalaEspera : public Instalacao<FabricaEspera> {
+public:
+    explicit InstalaEspera(FabricaEspera fabrica);
+};
 
 // Shows the wait window for a scope (a generation, a search) and takes it away at the end, also
 // when the work fails.

@@ -28,20 +28,22 @@ public:
     void cursorEspera(bool) override {}
 };
 
-Interface* instalada = nullptr;
+Costura<Interface*>& instalada()
+{
+    static Costura<Interface*> costura;
+    return costura;
+}
 
 }  // namespace
 
 Interface& atual()
 {
     static Terminal terminal;
-    return instalada ? *instalada : terminal;
+    Interface* const interface = instalada().atual();
+    return interface ? *interface : terminal;
 }
 
-void instalar(Interface* interface)
-{
-    instalada = interface;
-}
+InstalaInterface::InstalaInterface(Interface& interface) : Instalacao(instalada(), &interface) {}
 
 QString textoDoErro(const std::exception& erro)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Costura.h"
 #include "platform/Erro.h"
 
 #include <QString>
@@ -23,7 +24,12 @@ public:
 
 // The interface in use; without one installed, messages go to the standard error stream.
 Interface& atual();
-void instalar(Interface* interface);
+
+// Makes `interface` the one in use while it lives.
+class InstalaInterface : public Instalacao<Interface*> {
+public:
+    explicit InstalaInterface(Interface& interface);
+};
 
 // The text of an error for the user; a database error says so in Portuguese before the engine's text.
 QString textoDoErro(const std::exception& erro);

@@ -130,9 +130,6 @@ void TfrmAguardeVista::reject()
     // Esc or a close request does not end a piece of work; the caller frees the window.
 }
 
-void instalarJanelaAguarde()
-{
-    ui::instalarEspera([] { return std::make_unique<JanelaAguardeQt>(); });
-}
+InstalaJanelaAguarde::InstalaJanelaAguarde() : InstalaEspera([] { return std::make_unique<JanelaAguardeQt>(); }) {}
 
 }  // namespace qarn::windows

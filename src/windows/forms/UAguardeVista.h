@@ -40,7 +40,10 @@ private:
 // The global reference, set while the window exists.
 extern TfrmAguardeVista* frmAguardeVista;
 
-// Installs the wait window for ui::Aguarde.
-void instalarJanelaAguarde();
+// Makes ui::Aguarde show this window while it lives.
+class InstalaJanelaAguarde : public ui::InstalaEspera {
+public:
+    InstalaJanelaAguarde();
+};
 
 }  // namespace qarn::windows

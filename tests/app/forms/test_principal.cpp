@@ -163,6 +163,20 @@ TEST_F(PrincipalTest, TheMenusOpenTheirWindowsModally)
     EXPECT_FALSE(principal.findChild<QAction*>(QStringLiteral("AcDefineAssina"))->isEnabled());
 }
 
+TEST(PrincipalAssinaturas, TheItemOpensWhatTheProgramInstalledOverTheMainWindow)
+{
+    test::InstalacaoTeste instalacao{2023};
+    data::Tdm dm;
+    test::RecordingUi ui;
+    std::vector<QWidget*> pais;
+    const app::InstalaDefinicaoAssinaturas abre([&pais](QWidget* pai) { pais.push_back(pai); });
+    TFrmPrincipalKorvane principal;
+    QAction* item = principal.findChild<QAction*>(QStringLiteral("AcDefineAssina"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(pais, std::vector<QWidget*>{&principal});
+}
+
 TEST(InicioPrograma, AMissingDatabaseShowsTheMessageAndLeavesNoWindow)
 {
     QTemporaryDir pasta;

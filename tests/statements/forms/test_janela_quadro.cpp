@@ -54,25 +54,17 @@ public:
 
 class JanelaQuadroTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { data::sessao().SufixoVersao = QStringLiteral(" - Planilha Saúde Versão 2024"); }
+
+    std::unique_ptr<statements::ModuloQuadro> criaModulo(int tag, const QString& strConn)
     {
-        data::sessao().SufixoVersao = QStringLiteral(" - Planilha Saúde Versão 2024");
-        windows::instalarJanelaAguarde();
-        statements::fabricaModuloQuadro() = [this](int tag, const QString& strConn)
-            -> std::unique_ptr<statements::ModuloQuadro> {
-            if (tag == 4 || tag == 0)
-                return nullptr;
-            baseRecebida = strConn;
-            auto m = std::make_unique<ModuloFalso>();
-            m->falha = falhar;
-            modulo = m.get();
-            return m;
-        };
-    }
-    void TearDown() override
-    {
-        statements::fabricaModuloQuadro() = nullptr;
-        ui::instalarEspera(nullptr);
+        if (tag == 4 || tag == 0)
+            return nullptr;
+        baseRecebida = strConn;
+        auto m = std::make_unique<ModuloFalso>();
+        m->falha = falhar;
+        modulo = m.get();
+        return m;
     }
 
     // A statement window shown for statement `tag`, as the list opens it (here without blocking).
@@ -111,6 +103,9 @@ protected:
     ModuloFalso* modulo = nullptr;
     QString baseRecebida;
     bool falhar = false;
+    windows::InstalaJanelaAguarde janelaAguarde;
+    statements::InstalaFabricaModuloQuadro fabrica{
+        [this](int tag, const QString& strConn) { return criaModulo(tag, strConn); }};
     std::vector<std::unique_ptr<TFrmQuadroGeral>> janelas;
 };
 

@@ -32,7 +32,6 @@ class ConsultaJanelaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::instalarJanelaAguarde();
         db::Connection& con = instalacao.conexao();
         con.execute(QStringLiteral("INSERT INTO TABCATEC VALUES ('3.3.90.30', 'Material de Consumo')"));
         con.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, FUNCAO, SUBFUNCAO, CATEC, MODALIDADE) VALUES "
@@ -49,8 +48,6 @@ protected:
         janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     }
-    void TearDown() override { ui::instalarEspera(nullptr); }
-
     template <class T>
     T* filho(const char* nome)
     {
@@ -61,6 +58,7 @@ protected:
     test::InstalacaoTeste instalacao{2023};
     data::Tdm dm;
     test::RecordingUi ui;
+    windows::InstalaJanelaAguarde janelaAguarde;
     TFrmConsultaContas janela;
 };
 
@@ -197,7 +195,7 @@ TEST(ParametrosJanela, OpensOnTheStoredChoiceAndStoresItOnLeaving)
 
 TEST(AguardeVista, ShownForAScopeWithTheWaitPointerAndDeafToKeys)
 {
-    windows::instalarJanelaAguarde();
+    const windows::InstalaJanelaAguarde janelaAguarde;
     {
         const ui::Aguarde aguarde;
         ASSERT_NE(windows::frmAguardeVista, nullptr);
@@ -211,5 +209,4 @@ TEST(AguardeVista, ShownForAScopeWithTheWaitPointerAndDeafToKeys)
     }
     EXPECT_EQ(windows::frmAguardeVista, nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    ui::instalarEspera(nullptr);
 }
