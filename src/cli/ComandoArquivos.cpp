@@ -2,6 +2,7 @@
 
 #include "data/ArquivosBanco.h"
 #include "data/BaseDados.h"
+#include "platform/Erro.h"
 #include "platform/files/Gravacao.h"
 
 #include <QFile>
@@ -14,8 +15,7 @@ QByteArray lerArquivo(const QString& caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível ler %1: %2").arg(caminho, f.errorString()).toStdString());
+        throw Erro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, f.errorString()));
     return f.readAll();
 }
 
@@ -40,8 +40,7 @@ int executar(const QCommandLineParser& p)
         const QString nome = p.value(QStringLiteral("exportar"));
         const std::optional<QByteArray> bytes = arquivos.conteudo(nome);
         if (!bytes)
-            throw std::runtime_error(
-                QStringLiteral("Arquivo não encontrado no banco de dados: %1").arg(data::chaveArquivo(nome)).toStdString());
+            throw Erro(QStringLiteral("Arquivo não encontrado no banco de dados: %1").arg(data::chaveArquivo(nome)));
         files::gravaArquivo(p.positionalArguments().first(), *bytes);
     } else if (importar) {
         const QString caminho = p.value(QStringLiteral("importar"));

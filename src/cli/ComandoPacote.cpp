@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "platform/Erro.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetJson.h"
 
@@ -21,9 +22,8 @@ Comando comandoPacote()
                     throw ErroUso(QStringLiteral("Informe um arquivo de pacote de dados."));
                 QFile arquivo(p.positionalArguments().first());
                 if (!arquivo.open(QIODevice::ReadOnly))
-                    throw std::runtime_error(QStringLiteral("Não foi possível ler %1: %2")
-                                                 .arg(arquivo.fileName(), arquivo.errorString())
-                                                 .toStdString());
+                    throw Erro(QStringLiteral("Não foi possível ler %1: %2")
+                                   .arg(arquivo.fileName(), arquivo.errorString()));
                 dataset::ClientDataSet tabela;
                 tabela.loadFromXml(arquivo.readAll());
                 out() << tabelaComoJson(tabela) << '\n' << Qt::flush;

@@ -1,7 +1,8 @@
 #include "data/EsquemaBanco.h"
 
+#include "platform/Erro.h"
+
 #include <QFile>
-#include <stdexcept>
 
 namespace qarn::data {
 
@@ -9,7 +10,7 @@ QString scriptDoEsquema()
 {
     QFile ddl(QStringLiteral(":/db/qarn_schema.sql"));
     if (!ddl.open(QIODevice::ReadOnly))
-        throw std::runtime_error("O script de criação do banco de dados não foi encontrado no programa.");
+        throw Erro(QStringLiteral("O script de criação do banco de dados não foi encontrado no programa."));
     return QString::fromUtf8(ddl.readAll());
 }
 

@@ -1,12 +1,12 @@
 #include "reports/PlanilhaQuadro.h"
 
+#include "platform/Erro.h"
 #include "platform/files/Gravacao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <stdexcept>
 #include <xlsxwriter.h>
 
 namespace qarn::reports {
@@ -17,9 +17,8 @@ using dataset::FieldType;
 
 [[noreturn]] void falha(const QString& arquivo, const char* motivo)
 {
-    throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2")
-                                 .arg(QDir::toNativeSeparators(arquivo), QString::fromUtf8(motivo))
-                                 .toStdString());
+    throw Erro(QStringLiteral("Não foi possível gravar a planilha %1: %2")
+                   .arg(QDir::toNativeSeparators(arquivo), QString::fromUtf8(motivo)));
 }
 
 // Closes the workbook on every way out; only the explicit close reports whether the file was written.

@@ -1,11 +1,12 @@
 #include "platform/report/PdfA.h"
 
+#include "platform/Erro.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
-#include <stdexcept>
 
 namespace qarn::report {
 
@@ -13,9 +14,7 @@ namespace {
 
 [[noreturn]] void falha(const QString& arquivo)
 {
-    throw std::runtime_error(QStringLiteral("O arquivo %1 não é um PDF que se possa completar.")
-                                 .arg(QDir::toNativeSeparators(arquivo))
-                                 .toStdString());
+    throw Erro(QStringLiteral("O arquivo %1 não é um PDF que se possa completar.").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 // Offsets of the objects of the file's cross-reference table, and its trailer.

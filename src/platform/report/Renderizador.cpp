@@ -1,5 +1,6 @@
 #include "platform/report/Renderizador.h"
 
+#include "platform/Erro.h"
 #include "platform/files/Gravacao.h"
 #include "platform/report/Medidas.h"
 #include "platform/report/Motor.h"
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <memory>
-#include <stdexcept>
 
 namespace qarn::report {
 
@@ -105,7 +105,7 @@ public:
             escritor_.setPageLayout(layoutDaPagina(pagina.tamanho));
             pintor_ = std::make_unique<QPainter>();
             if (!pintor_->begin(&escritor_))
-                throw std::runtime_error(mensagemDeErro().toStdString());
+                throw Erro(mensagemDeErro());
         } else {
             escritor_.setPageLayout(layoutDaPagina(pagina.tamanho));
             escritor_.newPage();
@@ -116,7 +116,7 @@ public:
     void grava(const QString& autor)
     {
         if (!pintor_ || !pintor_->end())
-            throw std::runtime_error(mensagemDeErro().toStdString());
+            throw Erro(mensagemDeErro());
         QByteArray pdf = bytes_.data();
         acrescentaAutorPdf(pdf, autor, arquivo_);
         files::gravaArquivo(arquivo_, pdf);
