@@ -1,7 +1,7 @@
 // The consultation with no filter: bench_consulta INSTALACAO. Reports when the grid has its first
 // page of rows (the search hands rows over account by account) and when the search is complete.
-#include "data/BaseDados.h"
 #include "consulta/ConsultaContas.h"
+#include "data/BaseDados.h"
 #include "windows/ModeloConsulta.h"
 
 #include <QCoreApplication>

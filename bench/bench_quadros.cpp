@@ -80,7 +80,8 @@ int main(int argc, char** argv)
         {1, [&](Leitura& l) { TEnsinoQ1::GeraQuadro(l, q1); }},
         {2, [&](Leitura& l) { TEnsinoQ2::GeraQuadro(l, q2); }},
         {3, [&](Leitura& l) { TEnsinoQ3::GeraQuadro(l, q3); }},
-        {5, [&](Leitura& l) {
+        {5,
+         [&](Leitura& l) {
              TEnsinoQ5::GeraQuadroA(l, q5a);
              TEnsinoQ5::GeraQuadroB(l, q5b);
              TEnsinoQ5::GeraQuadroC(l, q5c);

@@ -96,7 +96,7 @@ void mede(const char* nome, reports::TdmQuadroSaude3_2021& modulo, const QString
     std::printf("  lista completa na memória (visualização): %zu páginas, pico %.1f MiB\n", todas.size(), picoMiB());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -58,8 +58,8 @@ TAjustesAnalytics LerAjustesAnalytics(ini::IniFile& arquivo, const TLocalCliente
     ajustes.pais = leOuGravaPadrao(arquivo, QStringLiteral("pais"), QStringLiteral("Brasil"));
     ajustes.primeiraVisita = lePrimeiraVisita(arquivo);
     ajustes.url = leNaoVazio(arquivo, QStringLiteral("url"), kUrlColetaPadrao);
-    ajustes.ativo = arquivo.readString(kSecao, QStringLiteral("ativo")).compare(QLatin1String("N"),
-                                                                               Qt::CaseInsensitive) != 0;
+    ajustes.ativo =
+        arquivo.readString(kSecao, QStringLiteral("ativo")).compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
     return ajustes;
 }
 

@@ -43,7 +43,9 @@ std::vector<std::pair<QByteArray, QByteArray>> cabecalhosDoHit(const QString& ho
 
 }  // namespace
 
-ErroAnalytics::ErroAnalytics(const QString& texto) : Erro(texto) {}
+ErroAnalytics::ErroAnalytics(const QString& texto) : Erro(texto)
+{
+}
 
 TAmbienteSistema AmbienteDoSistema()
 {
@@ -91,14 +93,8 @@ std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::New(const QString& AGooglePr
 TEstadoCliente::TEstadoCliente(const QString& AGooglePropertyID, const QString& AUserID,
                                const TAmbienteSistema& AAmbiente, const TAjustesAnalytics& AAjustes,
                                std::shared_ptr<IGoogleAppInfo> AAppInfo)
-    : FSessaoID(SegundosUnixLocais()),
-      FGooglePropertyID(AGooglePropertyID),
-      FClienteID(NovoClienteID(FSessaoID)),
-      FUserID(AUserID),
-      FURL(AAjustes.url),
-      FAmbiente(AAmbiente),
-      FAjustes(AAjustes),
-      FAppInfo(std::move(AAppInfo)),
+    : FSessaoID(SegundosUnixLocais()), FGooglePropertyID(AGooglePropertyID), FClienteID(NovoClienteID(FSessaoID)),
+      FUserID(AUserID), FURL(AAjustes.url), FAmbiente(AAmbiente), FAjustes(AAjustes), FAppInfo(std::move(AAppInfo)),
       FPrimeiraVisita(AAjustes.primeiraVisita)
 {
 }
@@ -128,25 +124,37 @@ TGoogleAnalytics::~TGoogleAnalytics()
     TEnviosEmCurso::instancia().Encerra(kGracaEncerramento);
 }
 
-QString TGoogleAnalytics::GooglePropertyID() const { return FEstado->le(FEstado->FGooglePropertyID); }
+QString TGoogleAnalytics::GooglePropertyID() const
+{
+    return FEstado->le(FEstado->FGooglePropertyID);
+}
 std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::GooglePropertyID(const QString& AValue)
 {
     FEstado->grava(FEstado->FGooglePropertyID, AValue);
     return shared_from_this();
 }
-QString TGoogleAnalytics::ClienteID() const { return FEstado->le(FEstado->FClienteID); }
+QString TGoogleAnalytics::ClienteID() const
+{
+    return FEstado->le(FEstado->FClienteID);
+}
 std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::ClienteID(const QString& AValue)
 {
     FEstado->grava(FEstado->FClienteID, AValue);
     return shared_from_this();
 }
-QString TGoogleAnalytics::UserID() const { return FEstado->le(FEstado->FUserID); }
+QString TGoogleAnalytics::UserID() const
+{
+    return FEstado->le(FEstado->FUserID);
+}
 std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::UserID(const QString& AValue)
 {
     FEstado->grava(FEstado->FUserID, AValue);
     return shared_from_this();
 }
-QString TGoogleAnalytics::URL() const { return FEstado->le(FEstado->FURL); }
+QString TGoogleAnalytics::URL() const
+{
+    return FEstado->le(FEstado->FURL);
+}
 std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::URL(const QString& AValue)
 {
     FEstado->grava(FEstado->FURL, AValue);
@@ -251,8 +259,8 @@ void TEstadoCliente::PreparaParametros(TListaParametros& AParams, qint64 ultimoH
     AParams.Define(QStringLiteral("uapv"), FAmbiente.compilacaoSistema);
     FAppInfo->PrepareParams(AParams);
     AParams.Define(QStringLiteral("ds"), QStringLiteral("app"));
-    AParams.Define(QStringLiteral("geoid"), FAjustes.cidade + QLatin1Char(',') + FAjustes.estado + QLatin1Char(',') +
-                                                FAjustes.pais);
+    AParams.Define(QStringLiteral("geoid"),
+                   FAjustes.cidade + QLatin1Char(',') + FAjustes.estado + QLatin1Char(',') + FAjustes.pais);
     AParams.Define(QStringLiteral("de"), QStringLiteral("UTF-8"));
     AParams.Define(QStringLiteral("sd"), FAmbiente.profundidadeTela);
     AParams.Define(QStringLiteral("gtm"), QStringLiteral("2oeb90"));
@@ -262,7 +270,8 @@ void TEstadoCliente::PreparaParametros(TListaParametros& AParams, qint64 ultimoH
     AParams.Define(QStringLiteral("sct"), QStringLiteral("1"));
     AParams.Define(QStringLiteral("seg"), QString::number(numeroHit));
     AParams.Define(QStringLiteral("_ee"), QStringLiteral("1"));
-    AParams.Define(QStringLiteral("_ss"), SegundosUnixLocais() > ultimoHitAnterior ? QStringLiteral("1") : QStringLiteral("0"));
+    AParams.Define(QStringLiteral("_ss"),
+                   SegundosUnixLocais() > ultimoHitAnterior ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 std::optional<TRequisicaoHit> TEstadoCliente::MontaRequisicao(const TListaParametros& AParams,

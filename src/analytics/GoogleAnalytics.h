@@ -49,8 +49,7 @@ struct TEstadoCliente {
     void PreparaParametros(TListaParametros& AParams, qint64 ultimoHitAnterior);
     // The request of a prepared hit with Body as event parameters; empty when the hit must not go
     // out (the user "MASTER").
-    std::optional<TRequisicaoHit> MontaRequisicao(const TListaParametros& AParams,
-                                                  const TListaParametros& Body) const;
+    std::optional<TRequisicaoHit> MontaRequisicao(const TListaParametros& AParams, const TListaParametros& Body) const;
 
     const qint64 FSessaoID;
     mutable std::mutex FTrava;  // the texts the owner may change while hits read them

@@ -1,7 +1,7 @@
 #include "audit/TextoAlteracao.h"
 
-#include "platform/text/FormatosBr.h"
 #include "platform/dataset/FieldValue.h"
+#include "platform/text/FormatosBr.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -18,8 +18,8 @@ enum class TipoDelta { Alteracao, Inclusao, Exclusao };
 struct CampoDelta {
     QString nome;
     dataset::FieldType tipo = dataset::FieldType::String;
-    QVariant antigo;       // the value before the change (Null for an inclusion)
-    QVariant novo;         // the value after it; meaningful only when `alterado`
+    QVariant antigo;        // the value before the change (Null for an inclusion)
+    QVariant novo;          // the value after it; meaningful only when `alterado`
     bool alterado = false;  // a new value was given: changed by an update, filled by an inclusion
 };
 

@@ -80,4 +80,4 @@ std::unique_ptr<data::Tdm> abreInstalacao(const QCommandLineParser& parser)
     return abreModuloDeDados();
 }
 
-} // namespace qarn::cli
+}  // namespace qarn::cli

@@ -1,9 +1,9 @@
 #include "Cli.h"
 
-#include "data/BaseDados.h"
-#include "platform/text/FormatosBr.h"
-#include "platform/files/Gravacao.h"
 #include "consulta/ConsultaContas.h"
+#include "data/BaseDados.h"
+#include "platform/files/Gravacao.h"
+#include "platform/text/FormatosBr.h"
 
 #include <QBuffer>
 
@@ -63,7 +63,7 @@ int executar(const QCommandLineParser& p)
     return Sucesso;
 }
 
-} // namespace
+}  // namespace
 
 Comando comandoConsulta()
 {
@@ -90,4 +90,4 @@ Comando comandoConsulta()
         executar};
 }
 
-} // namespace qarn::cli
+}  // namespace qarn::cli

@@ -11,8 +11,7 @@ void imprimirResumo(data::Tdm& modulo);
 
 Comando comandoDemo()
 {
-    return {QStringLiteral("demo"),
-            QStringLiteral("cria uma instalação de demonstração com a base de um exercício"),
+    return {QStringLiteral("demo"), QStringLiteral("cria uma instalação de demonstração com a base de um exercício"),
             QStringLiteral("Uso: saude demo DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
                            "Cria DIR/QARN.INI (instalação local) e DIR/dados/ARQ<ano>/QARN<ano>.FDB com o\n"
                            "exercício completo de um município fictício, e mostra o resumo da base criada.\n"

@@ -1,8 +1,8 @@
 #include "Cli.h"
 
 #include "data/BaseDados.h"
-#include "platform/text/FormatosBr.h"
 #include "platform/files/Gravacao.h"
+#include "platform/text/FormatosBr.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/PlanilhaQuadro.h"
 #include "statements/ExportaQuadro.h"
@@ -90,7 +90,7 @@ int executar(const QCommandLineParser& p)
     if (p.isSet(QStringLiteral("csv")))
         for (const auto& [nome, tabela] : geradas)
             files::gravaArquivo(arquivoDaParte(p.value(QStringLiteral("csv")), nome, geradas.size() > 1),
-                         statements::tabelaEmCsv(*tabela));
+                                statements::tabelaEmCsv(*tabela));
     if (p.isSet(QStringLiteral("pdf")))
         relatorio->gravaPdf(p.value(QStringLiteral("pdf")));
     if (p.isSet(QStringLiteral("xlsx")))
@@ -108,7 +108,7 @@ int executar(const QCommandLineParser& p)
     return Sucesso;
 }
 
-} // namespace
+}  // namespace
 
 Comando comandoQuadro()
 {
@@ -144,4 +144,4 @@ Comando comandoQuadro()
             executar};
 }
 
-} // namespace qarn::cli
+}  // namespace qarn::cli

@@ -2,8 +2,8 @@
 
 #include "data/BaseDados.h"
 #include "data/demo/DemoInstalacao.h"
-#include "platform/text/FormatosBr.h"
 #include "platform/db/Connection.h"
+#include "platform/text/FormatosBr.h"
 
 namespace qarn::cli {
 

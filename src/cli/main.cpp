@@ -21,18 +21,18 @@ std::vector<Comando> comandos()
 
 QString ajudaGeral()
 {
-    QString texto = QStringLiteral(
-        "Uso: saude COMANDO [opções]\n"
-        "Demonstrativos de saúde do exercício a partir da base de dados da contabilidade.\n\n"
-        "Comandos:\n");
+    QString texto =
+        QStringLiteral("Uso: saude COMANDO [opções]\n"
+                       "Demonstrativos de saúde do exercício a partir da base de dados da contabilidade.\n\n"
+                       "Comandos:\n");
     for (const Comando& c : comandos())
         texto += QStringLiteral("  %1%2\n").arg(c.nome.leftJustified(12), c.resumo);
-    texto += QStringLiteral(
-        "\nOpções gerais:\n"
-        "  -h, --help     mostra esta ajuda (ou a de um comando: saude COMANDO --help)\n"
-        "  -v, --version  mostra a versão\n\n"
-        "Códigos de saída: 0 sucesso, 1 erro de banco de dados ou de arquivo, 2 argumentos inválidos,\n"
-        "3 demonstrativo recusado.\n");
+    texto +=
+        QStringLiteral("\nOpções gerais:\n"
+                       "  -h, --help     mostra esta ajuda (ou a de um comando: saude COMANDO --help)\n"
+                       "  -v, --version  mostra a versão\n\n"
+                       "Códigos de saída: 0 sucesso, 1 erro de banco de dados ou de arquivo, 2 argumentos inválidos,\n"
+                       "3 demonstrativo recusado.\n");
     return texto;
 }
 
@@ -66,8 +66,7 @@ int executarComando(const Comando& comando, const QStringList& argumentos)
         analisar(parser, argumentos);
         return comando.executar(parser);
     } catch (const ErroUso& e) {
-        err() << e.texto() << QStringLiteral("\nUse saude %1 --help para ver as opções.").arg(comando.nome)
-              << Qt::endl;
+        err() << e.texto() << QStringLiteral("\nUse saude %1 --help para ver as opções.").arg(comando.nome) << Qt::endl;
         return ErroArgumentos;
     } catch (const qarn::ui::Fatal& e) {
         qarn::ui::atual().mensagem(e.texto(), e.titulo(), qarn::ui::Icone::Erro);
@@ -110,7 +109,8 @@ int executaPrograma(int argc, char** argv)
     for (const Comando& c : comandos())
         if (c.nome == primeiro)
             return executarComando(c, args);
-    err() << QStringLiteral("Comando desconhecido: %1\nUse saude --help para ver os comandos.").arg(primeiro) << Qt::endl;
+    err() << QStringLiteral("Comando desconhecido: %1\nUse saude --help para ver os comandos.").arg(primeiro)
+          << Qt::endl;
     return ErroArgumentos;
 }
 

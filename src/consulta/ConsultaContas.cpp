@@ -83,7 +83,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
     };
-    std::deque<std::string> valores_; // a deque: the index's views must not move
+    std::deque<std::string> valores_;  // a deque: the index's views must not move
     std::unordered_map<std::string_view, int, Hash, std::equal_to<>> indice_;
 };
 
@@ -222,7 +222,8 @@ private:
                                   "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP ");
         // In account order, so that an account is complete when the next one begins; the engine
         // walks the account index for it.
-        return sql + QStringLiteral("WHERE (NOT P.BALCO IS NULL) ") + filtro.texto + QStringLiteral(" ORDER BY P.BALCO");
+        return sql + QStringLiteral("WHERE (NOT P.BALCO IS NULL) ") + filtro.texto +
+               QStringLiteral(" ORDER BY P.BALCO");
     }
 
     // Account, date, function, source group, link group, category; then the other codes, so equal
@@ -233,8 +234,8 @@ private:
             return c < 0;
         if (a.dia != b.dia)
             return a.dia < b.dia;
-        for (auto campo : {&Chave::funcao, &Chave::fongrupo, &Chave::vingrupo, &Chave::catec, &Chave::subfuncao,
-                           &Chave::vincodigo})
+        for (auto campo :
+             {&Chave::funcao, &Chave::fongrupo, &Chave::vingrupo, &Chave::catec, &Chave::subfuncao, &Chave::vincodigo})
             if (int c = textos_.compara(a.*campo, b.*campo))
                 return c < 0;
         return false;
@@ -277,11 +278,11 @@ private:
     QHash<qint64, Dotacao> dotacoes_;
     QHash<qint64, Empenho> empenhos_;
     QHash<int, int> nomes_;
-    QHash<Chave, Soma> grupos_; // of the account being read
+    QHash<Chave, Soma> grupos_;  // of the account being read
     QHash<int, QString> decodificados_;
 };
 
-} // namespace
+}  // namespace
 
 FiltroSql montaFiltro(const FiltrosConsulta& f)
 {
@@ -325,7 +326,8 @@ QString textoRegistros(qint64 quantidade)
 
 QString textoPesquisando(qint64 quantidade)
 {
-    return QStringLiteral("  ") + QString::number(quantidade) + QStringLiteral("  Registros Encontrados até agora; pesquisando...");
+    return QStringLiteral("  ") + QString::number(quantidade) +
+           QStringLiteral("  Registros Encontrados até agora; pesquisando...");
 }
 
 bool pesquisaPorConta(db::Connection& conexao, const FiltroSql& filtro, const RecebeLote& recebe,
@@ -379,4 +381,4 @@ void gravaCsv(const ConsultaContas& consulta, QIODevice& destino)
     destino.write(QStringLiteral("TOTAL;;;;;;;;;%1\r\n").arg(text::valorParaPlanilha(consulta.total())).toUtf8());
 }
 
-} // namespace qarn::consulta
+}  // namespace qarn::consulta

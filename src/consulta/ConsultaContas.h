@@ -98,4 +98,4 @@ private:
 // Writes the rows of a search for a spreadsheet (UTF-8 with BOM, ';', decimal comma), then the total.
 void gravaCsv(const ConsultaContas& consulta, QIODevice& destino);
 
-} // namespace qarn::consulta
+}  // namespace qarn::consulta

@@ -175,8 +175,7 @@ QPoint posicao(const QPoint& campoNaTela, const QSize& campo, const QSize& calen
 {
     const int x = campoNaTela.x();
     const int y = campoNaTela.y();
-    const int esquerda =
-        x + calendario.width() > desktop.width() ? x + campo.width() - calendario.width() - 2 : x - 2;
+    const int esquerda = x + calendario.width() > desktop.width() ? x + campo.width() - calendario.width() - 2 : x - 2;
     const int topo = y + calendario.height() > desktop.height() ? y - calendario.height() - 2 : y + campo.height() - 3;
     return QPoint(esquerda, topo);
 }

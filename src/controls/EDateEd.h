@@ -59,8 +59,8 @@ ResultadoSaida aoSair(const QString& texto, const QDate& hoje, const RegrasData&
 // The month calendar.
 namespace calendario {
 
-inline constexpr int kLinhas = 7;    // the day names, then six weeks
-inline constexpr int kColunas = 7;   // Sunday to Saturday
+inline constexpr int kLinhas = 7;   // the day names, then six weeks
+inline constexpr int kColunas = 7;  // Sunday to Saturday
 inline constexpr int kDias = 42;
 
 QString nomeCurtoDoDia(int coluna);  // 0 = Sunday

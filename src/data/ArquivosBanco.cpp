@@ -47,8 +47,8 @@ void confereChave(const QString& chave)
 QString arquivoNoDisco(const QString& caminho)
 {
     const QString pasta = files::folderOf(caminho);
-    const QString achado = files::findCaseInsensitive(pasta.isEmpty() ? QStringLiteral(".") : pasta,
-                                                      files::fileNameOf(caminho));
+    const QString achado =
+        files::findCaseInsensitive(pasta.isEmpty() ? QStringLiteral(".") : pasta, files::fileNameOf(caminho));
     return QFileInfo(achado).isFile() ? achado : QString();
 }
 

@@ -8,7 +8,6 @@
 #include "platform/text/CaixaDeLetras.h"
 #include "platform/ui/Interface.h"
 
-
 namespace qarn::data {
 
 Tdm* dm = nullptr;

@@ -191,8 +191,7 @@ ErroConversao::ErroConversao(const QString& texto)
 {
 }
 
-ErroDiretorio::ErroDiretorio(const QString& pasta)
-    : Erro(QStringLiteral("Não é possível criar o diretório: ") + pasta)
+ErroDiretorio::ErroDiretorio(const QString& pasta) : Erro(QStringLiteral("Não é possível criar o diretório: ") + pasta)
 {
 }
 

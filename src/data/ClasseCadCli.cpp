@@ -10,10 +10,10 @@ using db::Query;
 
 namespace {
 
-const QString kLoadSql = QStringLiteral(
-    "select est, mexer, cgc, SEMXML, clnt1, CICLO_PPA, CONTROLE_RESERVA, cid, CGC, ENDERE, PCASP, CIDADE_IBGE from cadcli ");
-const QString kLoadSqlComXml = QStringLiteral(
-    "select est, mexer, cgc, SEMXML, clnt1, CICLO_PPA, CONTROLE_RESERVA, cid, CGC, ENDERE, PCASP, CIDADE_IBGE,CARREGA_XML from cadcli ");
+const QString kLoadSql = QStringLiteral("select est, mexer, cgc, SEMXML, clnt1, CICLO_PPA, CONTROLE_RESERVA, cid, CGC, "
+                                        "ENDERE, PCASP, CIDADE_IBGE from cadcli ");
+const QString kLoadSqlComXml = QStringLiteral("select est, mexer, cgc, SEMXML, clnt1, CICLO_PPA, CONTROLE_RESERVA, "
+                                              "cid, CGC, ENDERE, PCASP, CIDADE_IBGE,CARREGA_XML from cadcli ");
 
 const char* const kUpgrade[] = {
     "ALTER TABLE CADCLI ADD SEMXML VARCHAR(1);",
@@ -48,7 +48,9 @@ TCadCli::TCadCli(db::Connection& conexao, int db) : FConexao(conexao)
     refreshConnection(db);
 }
 
-TCadCli::TCadCli(db::Connection& conexao, int db, SemCarga) : FConexao(conexao), FDB(db) {}
+TCadCli::TCadCli(db::Connection& conexao, int db, SemCarga) : FConexao(conexao), FDB(db)
+{
+}
 
 std::unique_ptr<TCadCli> TCadCli::semRegistro(db::Connection& conexao, int db)
 {
@@ -167,7 +169,8 @@ QString TCadCli::Empresa()
 {
     if (!FConexao.isOpen())
         return QString();
-    return valorUnico(QStringLiteral("select empresa from cadcli ") + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")),
+    return valorUnico(QStringLiteral("select empresa from cadcli ") +
+                          FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")),
                       QStringLiteral("EMPRESA"));
 }
 

@@ -16,14 +16,14 @@ void defineCamposAssinatura(dataset::ClientDataSet& tabela)
         int tamanho;
     };
     static const Campo campos[] = {
-        {"COD_EMPRESA", FieldType::String, 6},      {"FAZ_ESQUERDA", FieldType::Boolean, 0},
-        {"NOME_ESQUERDA", FieldType::String, 200},  {"CARGO_ESQUERDA", FieldType::String, 200},
-        {"CPF_ESQUERDA", FieldType::String, 20},    {"FAZ_CENTRO", FieldType::Boolean, 0},
-        {"NOME_CENTRO", FieldType::String, 200},    {"CARGO_CENTRO", FieldType::String, 200},
-        {"CPF_CENTRO", FieldType::String, 20},      {"NOME_DIREITA", FieldType::String, 200},
-        {"CARGO_DIREITA", FieldType::String, 200},  {"CPF_DIREITA", FieldType::String, 20},
-        {"TIPO_ESQUERDA", FieldType::Integer, 0},   {"TIPO_CENTRO", FieldType::Integer, 0},
-        {"TIPO_DIREITA", FieldType::Integer, 0},    {"FAZ_DIREITA", FieldType::Boolean, 0},
+        {"COD_EMPRESA", FieldType::String, 6},     {"FAZ_ESQUERDA", FieldType::Boolean, 0},
+        {"NOME_ESQUERDA", FieldType::String, 200}, {"CARGO_ESQUERDA", FieldType::String, 200},
+        {"CPF_ESQUERDA", FieldType::String, 20},   {"FAZ_CENTRO", FieldType::Boolean, 0},
+        {"NOME_CENTRO", FieldType::String, 200},   {"CARGO_CENTRO", FieldType::String, 200},
+        {"CPF_CENTRO", FieldType::String, 20},     {"NOME_DIREITA", FieldType::String, 200},
+        {"CARGO_DIREITA", FieldType::String, 200}, {"CPF_DIREITA", FieldType::String, 20},
+        {"TIPO_ESQUERDA", FieldType::Integer, 0},  {"TIPO_CENTRO", FieldType::Integer, 0},
+        {"TIPO_DIREITA", FieldType::Integer, 0},   {"FAZ_DIREITA", FieldType::Boolean, 0},
     };
     for (const Campo& c : campos)
         tabela.addFieldDef(QString::fromLatin1(c.nome), c.tipo, c.tamanho);

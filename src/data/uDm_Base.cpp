@@ -3,10 +3,10 @@
 #include "data/BaseDados.h"
 #include "data/ClasseCadCli.h"
 #include "data/ConjuntoGravavel.h"
-#include "platform/text/FormatosBr.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CaixaDeLetras.h"
+#include "platform/text/FormatosBr.h"
 
 namespace qarn::data {
 
@@ -69,12 +69,9 @@ Conjunto* peloNome(const std::vector<std::unique_ptr<Conjunto>>& conjuntos, cons
 }  // namespace
 
 TdmBase::TdmBase(TdmBase** referencia)
-    : sqlAux(criaAuxiliar(QStringLiteral("sqlAux"))),
-      sqlValida(criaAuxiliar(QStringLiteral("sqlValida"))),
-      sqlBusca(criaAuxiliar(QStringLiteral("sqlBusca"))),
-      sqlAtualiza(criaAuxiliar(QStringLiteral("sqlAtualiza"))),
-      sqlPGE(criaAuxiliar(QStringLiteral("sqlPGE"))),
-      referencia_(referencia)
+    : sqlAux(criaAuxiliar(QStringLiteral("sqlAux"))), sqlValida(criaAuxiliar(QStringLiteral("sqlValida"))),
+      sqlBusca(criaAuxiliar(QStringLiteral("sqlBusca"))), sqlAtualiza(criaAuxiliar(QStringLiteral("sqlAtualiza"))),
+      sqlPGE(criaAuxiliar(QStringLiteral("sqlPGE"))), referencia_(referencia)
 {
     FLog = std::make_unique<audit::TdmNewLog>();
     if (dm)

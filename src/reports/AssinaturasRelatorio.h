@@ -8,4 +8,4 @@ namespace qarn::reports {
 // ESQ_/CEN_/DIR_ LINHA, NOME, CPF, CARGO), found by name under `relatorio`.
 void preencheAssinaturas(QObject& relatorio);
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -17,9 +17,12 @@ const QString kCodigo = QStringLiteral("COD_EMPRESA");
 QString sufixo(Lado lado)
 {
     switch (lado) {
-    case Lado::ESQ: return QStringLiteral("ESQUERDA");
-    case Lado::CEN: return QStringLiteral("CENTRO");
-    case Lado::DIR: return QStringLiteral("DIREITA");
+    case Lado::ESQ:
+        return QStringLiteral("ESQUERDA");
+    case Lado::CEN:
+        return QStringLiteral("CENTRO");
+    case Lado::DIR:
+        return QStringLiteral("DIREITA");
     }
     return {};
 }
@@ -49,7 +52,9 @@ QString codigoDoItem(const QString& item)
 
 }  // namespace
 
-TFDefineAssinaLogica::TFDefineAssinaLogica(data::Tdm& modulo) : dm_(modulo) {}
+TFDefineAssinaLogica::TFDefineAssinaLogica(data::Tdm& modulo) : dm_(modulo)
+{
+}
 
 TFDefineAssinaLogica::~TFDefineAssinaLogica()
 {
@@ -107,8 +112,8 @@ void TFDefineAssinaLogica::carregaTabela()
         data::carregaAssinaturas(dm_.CdsAssinatura, dm_.arquivos());
     } catch (const data::ErroArquivoBanco& e) {
         ui::atual().mensagem(e.texto() + QStringLiteral("\r\rAs assinaturas aparecem em branco. Ao confirmar, "
-                                                           "as assinaturas gravadas serão substituídas pelas desta "
-                                                           "janela."),
+                                                        "as assinaturas gravadas serão substituídas pelas desta "
+                                                        "janela."),
                              QStringLiteral("Atenção"), ui::Icone::Aviso);
     }
 }

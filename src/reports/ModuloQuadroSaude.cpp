@@ -27,7 +27,7 @@ QByteArray logoDaEntidade(data::Tdm& modulo)
     return q.next() ? q.value(QStringLiteral("LOGO")).toByteArray() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 ModuloQuadroSaude::ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo)
     : QObject(AOwner), strConn_(strConn)
@@ -153,4 +153,4 @@ std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& s
     }
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

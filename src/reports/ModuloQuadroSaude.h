@@ -77,4 +77,4 @@ public:
     InstalaModulosQuadro();
 };
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -106,7 +106,7 @@ void montaPlanilha(const QString& temporario, const QString& arquivo, const std:
     pasta.fecha();
 }
 
-} // namespace
+}  // namespace
 
 // The workbook library writes only to a named file: it goes to a private folder first and reaches
 // its destination in one piece, so a failure never leaves half a spreadsheet in place of the old one.
@@ -137,4 +137,4 @@ void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& fol
     files::gravaArquivo(arquivo, montada.readAll());
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -10,7 +10,7 @@ namespace qarn::reports {
 
 struct ColunaPlanilha {
     QString campo;
-    QString titulo; // the column heading of the printed layout
+    QString titulo;  // the column heading of the printed layout
 };
 
 // One statement table as one worksheet.
@@ -28,4 +28,4 @@ std::vector<ColunaPlanilha> colunasPlanilha(const std::vector<statements::Defini
 // texts (codes keep their leading zeros). Raises std::runtime_error when the file cannot be written.
 void gravaPlanilha(const QString& arquivo, const std::vector<FolhaPlanilha>& folhas);
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

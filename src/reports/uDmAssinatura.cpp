@@ -59,7 +59,7 @@ bool TdmAssinatura::carregaLinhaDaEntidade()
         data::carregaAssinaturas(CdsAssinatura, arquivos_);
     } catch (const data::ErroArquivoBanco& e) {
         ui::atual().mensagem(e.texto() + QStringLiteral("\r\rO relatório será impresso sem as assinaturas. Para "
-                                                          "corrigi-las, defina as assinaturas de novo e confirme."),
+                                                        "corrigi-las, defina as assinaturas de novo e confirme."),
                              QStringLiteral("Atenção"), ui::Icone::Aviso);
         return false;
     }

@@ -31,4 +31,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude1_2021::folhas()
     return {{QStringLiteral("Quadro 1"), &cdsQ1, colunasPlanilha(statements::camposQuadro1())}};
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -12,7 +12,7 @@ class TdmQuadroSaude1_2021 : public ModuloQuadroSaude {
 public:
     TdmQuadroSaude1_2021(QObject* AOwner, const QString& strConn);
 
-    dataset::ClientDataSet cdsQ1; // pipeline ppDados
+    dataset::ClientDataSet cdsQ1;  // pipeline ppDados
 
     // Generates statement 1 up to `dataFimDate` and prints it; always true (statement 1 has no
     // journal check).
@@ -25,4 +25,4 @@ private:
     void ppDetailBand1BeforePrint();
 };
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

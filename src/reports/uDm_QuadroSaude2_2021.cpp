@@ -27,4 +27,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude2_2021::folhas()
     return {{QStringLiteral("Quadro 2"), &cdsQ2, colunasPlanilha(statements::camposQuadro2())}};
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -12,7 +12,7 @@ class TdmQuadroSaude2_2021 : public ModuloQuadroSaude {
 public:
     TdmQuadroSaude2_2021(QObject* AOwner, const QString& strConn);
 
-    dataset::ClientDataSet cdsQ2; // pipeline ppDados
+    dataset::ClientDataSet cdsQ2;  // pipeline ppDados
 
     // False, with motivoRecusa() saying why, when the journal does not reach the end month.
     bool Imprime(const QString& dataIniText, const QString& dataFimText, const QDate& dataIniDate,
@@ -24,4 +24,4 @@ private:
     void ppGroupHeaderBand1BeforePrint();
 };
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

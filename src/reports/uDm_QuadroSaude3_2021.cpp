@@ -28,4 +28,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude3_2021::folhas()
     return {{QStringLiteral("Quadro 3"), &cdsQ3, colunasPlanilha(statements::camposQuadro3())}};
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -54,4 +54,4 @@ std::vector<FolhaPlanilha> TdmQuadroSaude5_2021::folhas()
             {QStringLiteral("Quadro 5 C"), &cdsQ5C, colunasPlanilha(statements::camposQuadro5C())}};
 }
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -13,9 +13,9 @@ class TdmQuadroSaude5_2021 : public ModuloQuadroSaude {
 public:
     TdmQuadroSaude5_2021(QObject* AOwner, const QString& strConn);
 
-    dataset::ClientDataSet cdsQ5A; // pipeline ppQ5A, left sub-report
-    dataset::ClientDataSet cdsQ5B; // pipeline ppQ5B, right sub-report
-    dataset::ClientDataSet cdsQ5C; // pipeline ppQ5C, the report's own
+    dataset::ClientDataSet cdsQ5A;  // pipeline ppQ5A, left sub-report
+    dataset::ClientDataSet cdsQ5B;  // pipeline ppQ5B, right sub-report
+    dataset::ClientDataSet cdsQ5C;  // pipeline ppQ5C, the report's own
 
     // False, with motivoRecusa() saying why, when the journal does not reach the end month.
     // `NovoLayout` applies to the statement 1 that parts A and B read.
@@ -33,4 +33,4 @@ private:
     report::Relatorio* subRelatorioA_ = nullptr;
 };
 
-} // namespace qarn::reports
+}  // namespace qarn::reports

@@ -98,16 +98,22 @@ const std::vector<DefinicaoCampo>& camposQuadro5C()
         {QStringLiteral("GRUPO"), FieldType::String, 255, QStringLiteral("Grupo"), 1},
         {QStringLiteral("SUBGRUPO"), FieldType::String, 255, QStringLiteral("Subgrupo"), 2},
         {QStringLiteral("TITULO"), FieldType::String, 255, QStringLiteral("Despesa"), 3},
-        {QStringLiteral("DOTACAO"), FieldType::Float, 0, QStringLiteral("Dotação Atualizada (para o Exercício) - Valor"), 4},
-        {QStringLiteral("DOTACAO_PER"), FieldType::Float, 0, QStringLiteral("Dotação Atualizada (para o Exercício) - %"), 5},
-        {QStringLiteral("EMPENHADO"), FieldType::Float, 0, QStringLiteral("Despesa Empenhada (até o Período) - Valor"), 6},
-        {QStringLiteral("EMPENHADO_PER"), FieldType::Float, 0, QStringLiteral("Despesa Empenhada (até o Período) - %"), 7},
-        {QStringLiteral("LIQUIDADO"), FieldType::Float, 0, QStringLiteral("Despesa Liquidada (até o Período) - Valor"), 8},
-        {QStringLiteral("LIQUIDADO_PER"), FieldType::Float, 0, QStringLiteral("Despesa Liquidada (até o Período) - %"), 9},
+        {QStringLiteral("DOTACAO"), FieldType::Float, 0,
+         QStringLiteral("Dotação Atualizada (para o Exercício) - Valor"), 4},
+        {QStringLiteral("DOTACAO_PER"), FieldType::Float, 0,
+         QStringLiteral("Dotação Atualizada (para o Exercício) - %"), 5},
+        {QStringLiteral("EMPENHADO"), FieldType::Float, 0, QStringLiteral("Despesa Empenhada (até o Período) - Valor"),
+         6},
+        {QStringLiteral("EMPENHADO_PER"), FieldType::Float, 0, QStringLiteral("Despesa Empenhada (até o Período) - %"),
+         7},
+        {QStringLiteral("LIQUIDADO"), FieldType::Float, 0, QStringLiteral("Despesa Liquidada (até o Período) - Valor"),
+         8},
+        {QStringLiteral("LIQUIDADO_PER"), FieldType::Float, 0, QStringLiteral("Despesa Liquidada (até o Período) - %"),
+         9},
         {QStringLiteral("PAGO"), FieldType::Float, 0, QStringLiteral("Despesa Paga (até o Período) - Valor"), 10},
         {QStringLiteral("PAGO_PER"), FieldType::Float, 0, QStringLiteral("Despesa Paga (até o Período) - %"), 11},
     };
     return campos;
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

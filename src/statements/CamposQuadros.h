@@ -13,8 +13,8 @@ struct DefinicaoCampo {
     QString nome;
     dataset::FieldType tipo;
     int tamanho = 0;
-    QString titulo;         // empty: not a column of the spreadsheet
-    int colunaPlanilha = 0; // 1, 2, …: the column's place in the sheet
+    QString titulo;          // empty: not a column of the spreadsheet
+    int colunaPlanilha = 0;  // 1, 2, …: the column's place in the sheet
 };
 
 // The fields of each statement table, in the table's order: the one list the generator, the
@@ -26,4 +26,4 @@ const std::vector<DefinicaoCampo>& camposQuadro5A();
 const std::vector<DefinicaoCampo>& camposQuadro5B();
 const std::vector<DefinicaoCampo>& camposQuadro5C();
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

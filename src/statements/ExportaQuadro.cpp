@@ -1,7 +1,7 @@
 #include "statements/ExportaQuadro.h"
 
-#include "platform/text/FormatosBr.h"
 #include "platform/dataset/DataSetJson.h"
+#include "platform/text/FormatosBr.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -42,7 +42,7 @@ QString textoDoCampo(const ClientDataSet& t, const dataset::FieldDef& def, bool 
     return v.toString();
 }
 
-} // namespace
+}  // namespace
 
 QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas)
 {
@@ -119,4 +119,4 @@ QString tabelaEmTexto(ClientDataSet& tabela)
     return out;
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -22,4 +22,4 @@ QByteArray tabelaEmCsv(dataset::ClientDataSet& tabela);
 // A plain-text listing for the terminal, amounts in the Brazilian format.
 QString tabelaEmTexto(dataset::ClientDataSet& tabela);
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

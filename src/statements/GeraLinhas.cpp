@@ -53,7 +53,7 @@ double aplicaDeducao(RegraDeducao regra, bool existe, double atual, double bruto
     return existe ? Arredonda(2, atual - valor) : valor;
 }
 
-} // namespace
+}  // namespace
 
 std::function<void(ClientDataSet&, const db::Query&, const QString&)> descritivosPorNome(QStringList campos)
 {
@@ -156,4 +156,4 @@ void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formu
     cds.post();
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -18,21 +18,21 @@ namespace qarn::statements {
 // How a deduction column lowers the collection of the row it meets.
 enum class RegraDeducao {
     Nenhuma,
-    ValorAbsoluto, // every deduction lowers the collection by its absolute value
-    ComSinal,      // the deduction is subtracted with the sign it has
+    ValorAbsoluto,  // every deduction lowers the collection by its absolute value
+    ComSinal,       // the deduction is subtracted with the sign it has
 };
 
 // What sets one member of the column-merge family apart from the others.
 struct FamiliaColunas {
-    QString camposChave;                          // "QUADRO;…": QUADRO, then fields read from the result row
-    QStringList colunasChave;                     // result columns holding the key fields after QUADRO
-    QStringList camposValor;                      // field written by each column
-    QStringList aliasesValor;                     // result column holding each column's amount
-    RegraDeducao deducao = RegraDeducao::Nenhuma; // applies to the column after the valued ones
+    QString camposChave;                           // "QUADRO;…": QUADRO, then fields read from the result row
+    QStringList colunasChave;                      // result columns holding the key fields after QUADRO
+    QStringList camposValor;                       // field written by each column
+    QStringList aliasesValor;                      // result column holding each column's amount
+    RegraDeducao deducao = RegraDeducao::Nenhuma;  // applies to the column after the valued ones
     // Sets TITULO and the descriptive fields of a new row from the result row.
     std::function<void(dataset::ClientDataSet&, const db::Query&, const QString& titulo)> descritivos;
-    std::function<QString(int coluna)> cabecalho; // SELECT head of column 1…n
-    QString cauda;                                // GROUP BY (and ORDER BY) tail
+    std::function<QString(int coluna)> cabecalho;  // SELECT head of column 1…n
+    QString cauda;                                 // GROUP BY (and ORDER BY) tail
 };
 
 // Descriptive fields copied as text from the result columns of the same names, TITULO from the
@@ -56,4 +56,4 @@ void preparaTabela(dataset::ClientDataSet& cds, const std::vector<DefinicaoCampo
 // switched off afterwards.
 double somaFiltrada(dataset::ClientDataSet& cds, const QString& filtro, const QString& campo);
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

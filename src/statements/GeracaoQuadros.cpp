@@ -1,7 +1,7 @@
 #include "statements/GeracaoQuadros.h"
 
-#include "platform/text/FormatosBr.h"
 #include "platform/db/DbError.h"
+#include "platform/text/FormatosBr.h"
 #include "statements/SqlComum.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro2_2022.h"
@@ -70,7 +70,7 @@ Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario
     return {};
 }
 
-} // namespace
+}  // namespace
 
 int divisorDaUnidade(int grUnidIndex)
 {
@@ -157,4 +157,4 @@ Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidInd
     });
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

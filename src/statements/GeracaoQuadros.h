@@ -35,4 +35,4 @@ void atualizaCodigosDeReceita(db::Connection& conexao);
 // `ultimoLancamento` (invalid when the journal is empty); empty when it can.
 QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim);
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

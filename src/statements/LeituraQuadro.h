@@ -24,4 +24,4 @@ struct Leitura {
     std::unique_ptr<dataset::ClientDataSet> quadro1;
 };
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -22,7 +22,8 @@ QStringList itensDoPeriodo(TipoPeriodo tipo)
     if (tipo == TipoPeriodo::Trimestre)
         return {QStringLiteral("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
                 QStringLiteral("3 - Julho -  Agosto - Setembro"), QStringLiteral("4 - Outubro - Novembro - Dezembro")};
-    return {QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril"), QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
+    return {QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril"),
+            QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
             QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro")};
 }
 
@@ -55,18 +56,19 @@ std::optional<ConfiguracaoQuadro> configuracaoDoQuadro(int tag)
     switch (tag) {
     case 1:
         return ConfiguracaoQuadro{QStringLiteral("QUADRO 1"),
-                                  QStringLiteral("Receitas de Impostos \r\nBase de Cálculo para Aplicação em Saúde"), true};
+                                  QStringLiteral("Receitas de Impostos \r\nBase de Cálculo para Aplicação em Saúde"),
+                                  true};
     case 2:
-        return ConfiguracaoQuadro{QStringLiteral("QUADRO 2"), QStringLiteral("Relatório das Receitas Vinculadas da Saúde"),
-                                  false};
+        return ConfiguracaoQuadro{QStringLiteral("QUADRO 2"),
+                                  QStringLiteral("Relatório das Receitas Vinculadas da Saúde"), false};
     case 3:
         return ConfiguracaoQuadro{QStringLiteral("QUADRO 3"),
                                   QStringLiteral("Despesas Orçamentárias com Recursos Próprios e Vinculados do "
                                                  "Exercício e de Exercícios Anteriores"),
                                   false};
     case 5:
-        return ConfiguracaoQuadro{QStringLiteral("QUADRO 5"), QStringLiteral("Aplicação dos Recursos Próprios em Saúde"),
-                                  true};
+        return ConfiguracaoQuadro{QStringLiteral("QUADRO 5"),
+                                  QStringLiteral("Aplicação dos Recursos Próprios em Saúde"), true};
     default:
         return std::nullopt;
     }

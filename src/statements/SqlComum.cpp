@@ -1,6 +1,5 @@
 #include "statements/SqlComum.h"
 
-
 namespace qarn::statements {
 
 QString juncaoReceita()
@@ -18,4 +17,4 @@ QString dataSql(const QDate& data)
     return QLatin1Char('\'') + data.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -15,4 +15,4 @@ QString saldo(bool saldoDevedor);
 // The end date as an SQL date literal with its quotes: '31.03.2023'.
 QString dataSql(const QDate& data);
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -43,7 +43,7 @@ QString aliasValor(Coluna coluna)
     case Coluna::PrevisaoInicial:
         return QStringLiteral("PREVISAO");
     case Coluna::PrevisaoAtual:
-        return QStringLiteral("ATUALIZAD0"); // ends in the digit zero, as the statement has always named it
+        return QStringLiteral("ATUALIZAD0");  // ends in the digit zero, as the statement has always named it
     case Coluna::Arrecadado:
     case Coluna::Deducoes:
         break;
@@ -90,4 +90,4 @@ QString cauda()
     return QStringLiteral("GROUP BY P.CODRE, R.NOMRE ");
 }
 
-} // namespace qarn::statements::q1
+}  // namespace qarn::statements::q1

@@ -18,4 +18,4 @@ QString cauda();
 // Alias under which each column query returns its amount.
 QString aliasValor(Coluna coluna);
 
-} // namespace qarn::statements::q1
+}  // namespace qarn::statements::q1

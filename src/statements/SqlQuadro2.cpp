@@ -64,7 +64,7 @@ QString secaoAplicacoes(Coluna coluna, const QString& data)
                           "'62139%')) AND (P.VINGRUPO LIKE '3%') AND (P.CODRE LIKE '1321%') AND (P.IE <= 32) ");
 }
 
-} // namespace
+}  // namespace
 
 QString aliasValor(Coluna coluna)
 {
@@ -103,4 +103,4 @@ QString cauda()
                           "P.CODRE, R.NOMRE");
 }
 
-} // namespace qarn::statements::q2
+}  // namespace qarn::statements::q2

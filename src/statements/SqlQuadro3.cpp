@@ -55,7 +55,7 @@ QString exclusoesDaDespesa()
            QStringLiteral(" NOT LIKE '3.3.90.47.12%')");
 }
 
-} // namespace
+}  // namespace
 
 QString aliasValor(Coluna coluna)
 {
@@ -105,4 +105,4 @@ QString cauda()
     return QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ORDER BY 1,2,3,5,6,8");
 }
 
-} // namespace qarn::statements::q3
+}  // namespace qarn::statements::q3

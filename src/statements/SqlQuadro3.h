@@ -13,4 +13,4 @@ QString clausula(Secao secao, Coluna coluna, const QString& dataFimSql);
 QString cauda();
 QString aliasValor(Coluna coluna);
 
-} // namespace qarn::statements::q3
+}  // namespace qarn::statements::q3

@@ -13,7 +13,7 @@ using q1::Grupo;
 
 namespace {
 
-const QString kPrefixoLinha = QStringLiteral("           "); // eleven blanks: data rows print in regular type
+const QString kPrefixoLinha = QStringLiteral("           ");  // eleven blanks: data rows print in regular type
 
 const FamiliaColunas& familia()
 {
@@ -56,7 +56,7 @@ void total(dataset::ClientDataSet& cds, int seq, const QString& formula)
     TotalizaSeq(QStringLiteral("SEQ"), seq, formula, cds);
 }
 
-} // namespace
+}  // namespace
 
 void TEnsinoQ1::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
 {
@@ -96,4 +96,4 @@ void TEnsinoQ1::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
     CDS.open();
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

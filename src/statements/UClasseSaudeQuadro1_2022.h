@@ -17,4 +17,4 @@ public:
     static void GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS);
 };
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -45,7 +45,7 @@ void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, const QString& ti
     GeraLinhas(familia(), 1, int(s), titulo, clausulas, cds, con, TEnsinoQ2::Divisor);
 }
 
-} // namespace
+}  // namespace
 
 void TEnsinoQ2::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS, const QString&)
 {
@@ -56,4 +56,4 @@ void TEnsinoQ2::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS, const 
     CDS.open();
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -16,4 +16,4 @@ public:
     static void GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS, const QString& tipo = QString());
 };
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

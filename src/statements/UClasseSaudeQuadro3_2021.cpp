@@ -47,7 +47,7 @@ void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QS
     GeraLinhas(familia(), int(s), seq, titulo, clausulas, cds, con, TEnsinoQ3::Divisor);
 }
 
-} // namespace
+}  // namespace
 
 void TEnsinoQ3::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
 {
@@ -58,4 +58,4 @@ void TEnsinoQ3::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
     CDS.open();
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

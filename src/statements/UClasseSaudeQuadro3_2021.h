@@ -16,4 +16,4 @@ public:
     static void GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS);
 };
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -38,7 +38,7 @@ QString listaDeCategorias(const QString& prefixo, const QString& primeira, const
            testes.join(QStringLiteral(" OR ")) + QStringLiteral("))  ");
 }
 
-} // namespace
+}  // namespace
 
 QString filtroDotacao()
 {
@@ -68,7 +68,7 @@ QString filtroPensoes()
                               "3.1.90.94.13", "3.3.90.59.00", "3.3.90.92.59"});
 }
 
-} // namespace q5
+}  // namespace q5
 
 namespace {
 
@@ -138,7 +138,7 @@ void linhaC(ClientDataSet& cds, int ordem, const QString& subgrupo, const QStrin
     cds.post();
 }
 
-} // namespace
+}  // namespace
 
 void TEnsinoQ5::GeraQuadroA(Leitura& Conexao, ClientDataSet& CDS)
 {
@@ -194,4 +194,4 @@ void TEnsinoQ5::GeraQuadroC(Leitura& Conexao, ClientDataSet& CDS)
            QVariant(), liquida);
 }
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

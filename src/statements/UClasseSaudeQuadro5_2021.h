@@ -30,6 +30,6 @@ QString filtroDotacao();
 QString filtroDespesa();
 QString filtroAposentadorias();
 QString filtroPensoes();
-} // namespace q5
+}  // namespace q5
 
-} // namespace qarn::statements
+}  // namespace qarn::statements

@@ -34,7 +34,7 @@ QString textoDaCelula(const consulta::LinhaConsulta& l, int coluna)
     }
 }
 
-} // namespace
+}  // namespace
 
 ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -118,4 +118,4 @@ int ModeloConsulta::larguraDaColuna(int coluna)
     return coluna >= 0 && coluna < kColunas ? larguras[coluna] : 64;
 }
 
-} // namespace qarn::windows
+}  // namespace qarn::windows

@@ -71,4 +71,4 @@ void PesquisaEmSegundoPlano::aguardaFim()
     aguarda([] { return false; });
 }
 
-} // namespace qarn::windows
+}  // namespace qarn::windows

@@ -21,7 +21,7 @@ class PesquisaEmSegundoPlano final : public QObject {
 public:
     struct Receptor {
         std::function<void(std::vector<consulta::LinhaConsulta>&&)> lote;
-        std::function<void(const std::exception_ptr& erro)> fim; // no error: the search is complete
+        std::function<void(const std::exception_ptr& erro)> fim;  // no error: the search is complete
     };
 
     PesquisaEmSegundoPlano(db::Connection& conexao, const consulta::FiltrosConsulta& filtros, Receptor receptor);
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<QThread> executor_;
 };
 
-} // namespace qarn::windows
+}  // namespace qarn::windows

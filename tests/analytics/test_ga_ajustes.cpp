@@ -69,8 +69,8 @@ TEST_F(AjustesAnalytics, WrittenValuesWinOverTheClientRecord)
 
 TEST_F(AjustesAnalytics, OnlyFirstOpenSMeansAFirstVisit)
 {
-    const std::vector<std::pair<QByteArray, bool>> casos{{"S", true}, {"N", false}, {"s", false}, {"", false},
-                                                         {"SIM", false}};
+    const std::vector<std::pair<QByteArray, bool>> casos{
+        {"S", true}, {"N", false}, {"s", false}, {"", false}, {"SIM", false}};
     for (const auto& [valor, primeira] : casos) {
         SCOPED_TRACE(valor.toStdString());
         ini::IniFile arquivo = arquivoCom("[analytics]\r\nfirst_open=" + valor + "\r\n");
@@ -81,8 +81,8 @@ TEST_F(AjustesAnalytics, OnlyFirstOpenSMeansAFirstVisit)
 
 TEST_F(AjustesAnalytics, OnlyAtivoNSwitchesAnalyticsOff)
 {
-    const std::vector<std::pair<QByteArray, bool>> casos{{"ativo=N\r\n", false}, {"ativo=n\r\n", false},
-                                                         {"ativo=S\r\n", true}, {"ativo=\r\n", true}, {"", true}};
+    const std::vector<std::pair<QByteArray, bool>> casos{
+        {"ativo=N\r\n", false}, {"ativo=n\r\n", false}, {"ativo=S\r\n", true}, {"ativo=\r\n", true}, {"", true}};
     for (const auto& [linha, ativo] : casos) {
         SCOPED_TRACE(linha.toStdString());
         ini::IniFile arquivo = arquivoCom("[analytics]\r\nfirst_open=N\r\n" + linha);

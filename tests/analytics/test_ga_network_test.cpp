@@ -8,10 +8,22 @@ using namespace qarn::analytics;
 TEST(TesteRedeAnalytics, HostsOfThisMachineAndItsLocalNetworkAlwaysCount)
 {
     const std::vector<std::pair<QString, bool>> casos{
-        {"127.0.0.1", true},     {"localhost", true},      {"LocalHost", true},    {"::1", true},
-        {"10.1.2.3", true},      {"172.16.0.9", true},     {"172.31.255.1", true}, {"192.168.10.20", true},
-        {"169.254.1.1", true},   {"fd12:3456::1", true},   {"fe80::1", true},      {"172.32.0.1", false},
-        {"8.8.8.8", false},      {"192.169.0.1", false},   {"2001:db8::1", false}, {"www.google-analytics.com", false},
+        {"127.0.0.1", true},
+        {"localhost", true},
+        {"LocalHost", true},
+        {"::1", true},
+        {"10.1.2.3", true},
+        {"172.16.0.9", true},
+        {"172.31.255.1", true},
+        {"192.168.10.20", true},
+        {"169.254.1.1", true},
+        {"fd12:3456::1", true},
+        {"fe80::1", true},
+        {"172.32.0.1", false},
+        {"8.8.8.8", false},
+        {"192.169.0.1", false},
+        {"2001:db8::1", false},
+        {"www.google-analytics.com", false},
         {"localhost.example", false},
     };
     for (const auto& [host, local] : casos)

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace qarn;
 using namespace qarn::analytics;
@@ -87,14 +87,14 @@ QStringList chavesDepoisDe(const RequisicaoRecebida& requisicao, const QString& 
 TEST_F(ClienteAnalytics, PageViewCarriesTheCommonKeysInTheirOrderThenPageAndTitle)
 {
     auto cliente = novoCliente();
-    const RequisicaoRecebida hit = umHit([&] { cliente->PageView(QStringLiteral("TFrmPrincipalKorvane"),
-                                                                 QStringLiteral("Título & Cia = 100%")); });
+    const RequisicaoRecebida hit = umHit(
+        [&] { cliente->PageView(QStringLiteral("TFrmPrincipalKorvane"), QStringLiteral("Título & Cia = 100%")); });
 
     EXPECT_EQ(hit.metodo, "GET");
     EXPECT_EQ(hit.caminho, "/g/collect");
-    EXPECT_EQ(hit.chaves(), QStringList({"v", "tid", "cid", "uid", "ul", "sr", "uap", "uapv", "an", "ds", "geoid",
-                                         "de", "sd", "gtm", "uaw", "_s", "sid", "sct", "seg", "_ee", "_ss", "en",
-                                         "dl", "dt"}));
+    EXPECT_EQ(hit.chaves(),
+              QStringList({"v",  "tid", "cid", "uid", "ul",  "sr",  "uap", "uapv", "an",  "ds", "geoid", "de",
+                           "sd", "gtm", "uaw", "_s",  "sid", "sct", "seg", "_ee",  "_ss", "en", "dl",    "dt"}));
     const std::vector<std::pair<QString, QString>> esperados{
         {"v", "2"},
         {"tid", kPropriedade},
@@ -149,8 +149,7 @@ TEST_F(ClienteAnalytics, EachKindOfHitAddsItsEventAndParameters)
     const std::vector<Caso> casos{
         {"event",
          [](IGoogleAnalytics& c) {
-             c.Event(QStringLiteral("imprimiu"),
-                     {{"quadro", "3"}, {"vazio", ""}, {"unidade", "reais"}});
+             c.Event(QStringLiteral("imprimiu"), {{"quadro", "3"}, {"vazio", ""}, {"unidade", "reais"}});
          },
          {{"en", "imprimiu"}, {"ep.quadro", "3"}, {"ep.unidade", "reais"}}},
         {"fatal exception",
@@ -297,8 +296,9 @@ TEST_F(ClienteAnalytics, TheRequestCarriesTheBrowserLikeHeadersInOrder)
     };
     std::vector<std::pair<QByteArray, QByteArray>> recebidos;
     for (const auto& [nome, valor] : hit.cabecalhos) {
-        const bool nosso = std::any_of(esperados.begin(), esperados.end(),
-                                       [&](const auto& par) { return par.first.compare(nome, Qt::CaseInsensitive) == 0; });
+        const bool nosso = std::any_of(esperados.begin(), esperados.end(), [&](const auto& par) {
+            return par.first.compare(nome, Qt::CaseInsensitive) == 0;
+        });
         if (nosso)
             recebidos.emplace_back(nome.toLower(), valor);
     }
@@ -378,7 +378,8 @@ TEST_F(ServidorQueNaoResponde, HitsTravelTogetherAndTheEndCutsThemShort)
 
 TEST_F(ClienteAnalytics, WithTheServerDownHitsAreDroppedAndTheEndLeavesNoThread)
 {
-    escreveIni(QStringLiteral("first_open=N\r\n"), QStringLiteral("http://127.0.0.1:%1/g/collect").arg(test::portaFechada()));
+    escreveIni(QStringLiteral("first_open=N\r\n"),
+               QStringLiteral("http://127.0.0.1:%1/g/collect").arg(test::portaFechada()));
     auto cliente = novoCliente();
     for (int i = 0; i < 3; ++i)
         cliente->PageView(QStringLiteral("TFrmQuadroGeral"), {});

@@ -17,7 +17,8 @@ protected:
         con.execute(QStringLiteral("INSERT INTO TABCATEC VALUES ('3.3.90.30', 'Material de Consumo')"));
         con.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, FUNCAO, SUBFUNCAO, CATEC, MODALIDADE) VALUES "
                                    "(1, '10', '301', '3.3.90.30', '90')"));
-        con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, CFPRO_ANT, CATEC) VALUES (7, '12.361.0001', '3.3.90.39')"));
+        con.execute(
+            QStringLiteral("INSERT INTO DESPES (PKEMP, CFPRO_ANT, CATEC) VALUES (7, '12.361.0001', '3.3.90.39')"));
         lanca(QDate(2023, 1, 10), QStringLiteral("622130100"), 0, 100, QStringLiteral("01"), 1, {});
         lanca(QDate(2023, 1, 10), QStringLiteral("622130100"), 0, 50, QStringLiteral("01"), 1, {});
         lanca(QDate(2023, 2, 15), QStringLiteral("622130300"), 30, 0, QStringLiteral("02"), 1, {});
@@ -93,11 +94,12 @@ TEST_F(ConsultaTest, SingleSubfunctionIsCopiedIntoTheSecondBox)
 
 TEST_F(ConsultaTest, TypedTextIsAPrefixNeverPartOfTheQuery)
 {
-    for (const QString& ataque : {QStringLiteral("5' OR '1'='1"), QStringLiteral("%"), QStringLiteral("_"),
-                                  QStringLiteral("') OR (1=1) --")}) {
-        for (QString consulta::FiltrosConsulta::*campo : {&consulta::FiltrosConsulta::conta, &consulta::FiltrosConsulta::catec,
-                                                 &consulta::FiltrosConsulta::fongrupo, &consulta::FiltrosConsulta::vingrupo,
-                                                 &consulta::FiltrosConsulta::vincodigo}) {
+    for (const QString& ataque :
+         {QStringLiteral("5' OR '1'='1"), QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("') OR (1=1) --")}) {
+        for (QString consulta::FiltrosConsulta::*campo :
+             {&consulta::FiltrosConsulta::conta, &consulta::FiltrosConsulta::catec,
+              &consulta::FiltrosConsulta::fongrupo, &consulta::FiltrosConsulta::vingrupo,
+              &consulta::FiltrosConsulta::vincodigo}) {
             consulta::FiltrosConsulta f;
             f.*campo = ataque;
             EXPECT_EQ(busca(f).n, 0) << ataque.toStdString();
@@ -143,7 +145,8 @@ TEST_F(ConsultaTest, RowsComeAccountByAccountAndTheSearchCanBeAbandoned)
     EXPECT_EQ(contas, (QStringList{"522110100", "622130100", "622130300"}));
 
     int lotes = 0;
-    EXPECT_FALSE(consulta::pesquisaPorConta(con, {}, [&](std::vector<consulta::LinhaConsulta>&&) { return ++lotes < 2; }));
+    EXPECT_FALSE(
+        consulta::pesquisaPorConta(con, {}, [&](std::vector<consulta::LinhaConsulta>&&) { return ++lotes < 2; }));
     EXPECT_EQ(lotes, 2);
     std::atomic_bool abandonada{true};
     lotes = 0;
@@ -195,14 +198,14 @@ protected:
         con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP) VALUES (9)"));
 
         const QVariant nulo;
-        const QVariantList contas{QStringLiteral("522110100"), QStringLiteral("622130100"),
-                                  QStringLiteral("6221303"), nulo};
+        const QVariantList contas{QStringLiteral("522110100"), QStringLiteral("622130100"), QStringLiteral("6221303"),
+                                  nulo};
         const QVariantList funcoes{nulo, nulo, QStringLiteral("10"), QStringLiteral("10 "), QStringLiteral("04")};
         const QVariantList subfuncoes{nulo, nulo, QStringLiteral("301"), QStringLiteral("122")};
         const QVariantList fontes{nulo, QStringLiteral("01"), QStringLiteral("02")};
         const QVariantList grupos{nulo, QStringLiteral("310"), QStringLiteral("000")};
-        const QVariantList categorias{nulo, nulo, QStringLiteral("3.3.90.30"), QStringLiteral("A"),
-                                      QStringLiteral("A\t"), QStringLiteral("A ")};
+        const QVariantList categorias{
+            nulo, nulo, QStringLiteral("3.3.90.30"), QStringLiteral("A"), QStringLiteral("A\t"), QStringLiteral("A ")};
         const QVariantList fichas{nulo, 1, 2, 99};
         const QVariantList empenhos{nulo, 7, 8, 9, 77};
         const QVariantList valores{nulo, 0, 12.34, 100, 0.01};
@@ -238,9 +241,9 @@ protected:
             const QStringList esperado{q.text("BALCO"),     q.text("DATAE"),    q.text("FUNCAO"),
                                        q.text("SUBFUNCAO"), q.text("FONGRUPO"), q.text("VINGRUPO"),
                                        q.text("VINCODIGO"), q.text("CATEC"),    q.text("NOME")};
-            const QStringList obtido{l.balco,    l.datae.toString(QStringLiteral("dd/MM/yyyy")),
-                                     l.funcao,   l.subfuncao,
-                                     l.fongrupo, l.vingrupo,
+            const QStringList obtido{l.balco,     l.datae.toString(QStringLiteral("dd/MM/yyyy")),
+                                     l.funcao,    l.subfuncao,
+                                     l.fongrupo,  l.vingrupo,
                                      l.vincodigo, l.catec,
                                      l.nome};
             // The engine keeps one of the texts that differ by trailing blanks; either is the group.

@@ -100,7 +100,8 @@ TEST(ChaveArquivo, IsTheUpperCasedFileNameAndTheImportedNameKeepsTheGivenOne)
                   QStringLiteral("C:\\Dados\\_IMPORTADO_Assinatura.xml")},
              Case{QStringLiteral("assinatura.XML"), QStringLiteral("ASSINATURA.XML"),
                   QStringLiteral("_IMPORTADO_assinatura.XML")},
-             Case{u8("/srv/dados/ARQ2023/relação.xml"), u8("RELAçãO.XML"), u8("/srv/dados/ARQ2023/_IMPORTADO_relação.xml")},
+             Case{u8("/srv/dados/ARQ2023/relação.xml"), u8("RELAçãO.XML"),
+                  u8("/srv/dados/ARQ2023/_IMPORTADO_relação.xml")},
          }) {
         EXPECT_EQ(data::chaveArquivo(c.caminho), c.chave) << c.caminho.toStdString();
         EXPECT_EQ(data::nomeImportado(c.caminho), c.importado) << c.caminho.toStdString();
@@ -266,8 +267,8 @@ TEST_F(ArquivosBancoTest, WriteTheDatabaseRefusesIsRolledBackAndReported)
         arquivos.SAVE_XML_DB(tabela, caminho(QStringLiteral("ASSINATURA.XML")));
         ADD_FAILURE() << "a refused write reported no error";
     } catch (const data::ErroArquivoBanco& e) {
-        EXPECT_TRUE(e.texto().startsWith(
-            QStringLiteral("Não foi possível gravar o arquivo ASSINATURA.XML no banco de dados.")))
+        EXPECT_TRUE(
+            e.texto().startsWith(QStringLiteral("Não foi possível gravar o arquivo ASSINATURA.XML no banco de dados.")))
             << e.texto().toStdString();
         EXPECT_TRUE(e.texto().contains(QStringLiteral("somente para leitura"))) << e.texto().toStdString();
     }

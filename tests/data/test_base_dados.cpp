@@ -20,8 +20,7 @@ using test::kIniLocal;
 
 namespace {
 
-const QString kNaoEncontrada =
-    QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+const QString kNaoEncontrada = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 
 }  // namespace
 
@@ -62,9 +61,9 @@ TEST(BaseDados, MissingDatabaseOrSettingsEndTheProgramWithTheStartUpMessage)
         QString ini;
         bool database;
     };
-    for (const Case& c : {Case{"no database file", kIniLocal, false},
-                          Case{"no settings file", QString(), true},
-                          Case{"no Ano: QARN2005.FDB in ARQ", QStringLiteral("[QARN]\r\nCaminho_Base_Dados=%1\r\n"), true}}) {
+    for (const Case& c :
+         {Case{"no database file", kIniLocal, false}, Case{"no settings file", QString(), true},
+          Case{"no Ano: QARN2005.FDB in ARQ", QStringLiteral("[QARN]\r\nCaminho_Base_Dados=%1\r\n"), true}}) {
         InstalacaoTeste inst(c.ini, c.database);
         if (c.ini.isNull())
             QFile::remove(QDir(qEnvironmentVariable("QARN_HOME")).filePath(QStringLiteral("QARN.INI")));
@@ -83,7 +82,8 @@ TEST(BaseDados, AnEmptyYearCountsAsMissing)
 {
     for (const char* ano : {"Ano=\r\n", ""}) {
         SCOPED_TRACE(ano);
-        InstalacaoTeste inst(QStringLiteral("[QARN]\r\n") + QLatin1String(ano) + QStringLiteral("Caminho_Base_Dados=%1\r\n"));
+        InstalacaoTeste inst(QStringLiteral("[QARN]\r\n") + QLatin1String(ano) +
+                             QStringLiteral("Caminho_Base_Dados=%1\r\n"));
         const QString semAno = inst.dados() + QStringLiteral("ARQ/QARN2005.FDB");
         ASSERT_TRUE(QDir().mkpath(inst.dados() + QStringLiteral("ARQ")));
         ASSERT_TRUE(QFile::copy(inst.caminhoBanco(), semAno));
@@ -103,7 +103,8 @@ TEST(BaseDados, AClientRecordThatCannotBeReadIsShownAndStartUpGoesOn)
     EXPECT_EQ(data::dm, &modulo);
     EXPECT_TRUE(modulo.Conexao.isOpen());
     ASSERT_EQ(ui.erros.size(), 1);
-    EXPECT_TRUE(ui.erros.first().startsWith(QStringLiteral("O banco de dados recusou a operação."))) << ui.erros.first().toStdString();
+    EXPECT_TRUE(ui.erros.first().startsWith(QStringLiteral("O banco de dados recusou a operação.")))
+        << ui.erros.first().toStdString();
     ASSERT_NE(modulo.CADCLI, nullptr);
     EXPECT_EQ(modulo.CADCLI->CLNT1(), QString());
     EXPECT_EQ(modulo.CADCLI->Exercicio(), QString());
@@ -191,15 +192,14 @@ TEST(BaseDados, ServerPathsAreToldFromLocalOnes)
         QString path;
         bool server;
     };
-    for (const Case& c : {Case{QStringLiteral("srv:/dados/ARQ2023/QARN2023.FDB"), true},
-                          Case{QStringLiteral("localhost:C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), true},
-                          Case{QStringLiteral("C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), false},
-                          Case{QStringLiteral("/srv/dados/ARQ2023/QARN2023.FDB"), false},
-                          Case{QStringLiteral("./a:b/QARN.FDB"), false},
-                          Case{QStringLiteral("localhost/3051:/dados/QARN2023.FDB"), true},
-                          Case{QStringLiteral("10.0.0.5/gds_db:/dados/QARN2023.FDB"), true},
-                          Case{QStringLiteral("dados/sub:QARN.FDB"), true},
-                          Case{QStringLiteral("../sub:QARN.FDB"), false},
-                          Case{QStringLiteral("a/b/c:QARN.FDB"), false}})
+    for (const Case& c :
+         {Case{QStringLiteral("srv:/dados/ARQ2023/QARN2023.FDB"), true},
+          Case{QStringLiteral("localhost:C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), true},
+          Case{QStringLiteral("C:\\QARN_8\\ARQ2023\\QARN2023.FDB"), false},
+          Case{QStringLiteral("/srv/dados/ARQ2023/QARN2023.FDB"), false}, Case{QStringLiteral("./a:b/QARN.FDB"), false},
+          Case{QStringLiteral("localhost/3051:/dados/QARN2023.FDB"), true},
+          Case{QStringLiteral("10.0.0.5/gds_db:/dados/QARN2023.FDB"), true},
+          Case{QStringLiteral("dados/sub:QARN.FDB"), true}, Case{QStringLiteral("../sub:QARN.FDB"), false},
+          Case{QStringLiteral("a/b/c:QARN.FDB"), false}})
         EXPECT_EQ(db::isServerPath(c.path), c.server) << c.path.toStdString();
 }

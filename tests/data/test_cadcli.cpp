@@ -22,10 +22,11 @@ protected:
 
     void insertEntity(int db, const QString& name, const QString& year)
     {
-        con.execute(QStringLiteral("INSERT INTO CADCLI (DB, CGC, CLNT1, MEXER, EST, CID, ENDERE, PCASP, SEMXML, "
-                                   "CICLO_PPA, EMPRESA, TRAVA) VALUES (?, ?, ?, ?, 'MG', 'São José', 'Rua Direita, 10', "
-                                   "'S', 's', 2022, ?, '31.01.2023')"),
-                    {db, QStringLiteral("12.345.678/0001-9%1").arg(db), name, year, db});
+        con.execute(
+            QStringLiteral("INSERT INTO CADCLI (DB, CGC, CLNT1, MEXER, EST, CID, ENDERE, PCASP, SEMXML, "
+                           "CICLO_PPA, EMPRESA, TRAVA) VALUES (?, ?, ?, ?, 'MG', 'São José', 'Rua Direita, 10', "
+                           "'S', 's', 2022, ?, '31.01.2023')"),
+            {db, QStringLiteral("12.345.678/0001-9%1").arg(db), name, year, db});
     }
 
     QString contexto()
@@ -119,7 +120,7 @@ TEST_F(CadCliTest, ReadsAndWritesSingleColumns)
         FAIL();
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("Campo: NAO_HA não encontrado na tabela cadcli.\r\n"
-                                              "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
+                                            "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
     }
 
     cad.SetCampo(QStringLiteral("RODAPE"), QStringLiteral("d'Ávila'; DROP TABLE CADCLI; --"));

@@ -48,29 +48,29 @@ TEST(MontaCaminho, ServerModeNamesEachFolderAsTheServerOrThisComputerSeesIt)
     inst.caminhoBaseDados = "/dados/QARN_8/CIDADE/";
     inst.diretorioServidor = R"(\\srv\QARN_8\CIDADE\)";
     expectCodes(inst, {
-        {"D", R"(\\srv\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"d", R"(\\srv\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"B", "srv:/dados/QARN_8/CIDADE/ARQ2023/", ""},
-        {"DA", R"(\\srv\QARN_8\CIDADE\ARQ2022\)", ""},
-        {"da3", R"(\\srv\QARN_8\CIDADE\ARQ2020\)", ""},
-        {"BA", "srv:/dados/QARN_8/CIDADE/ARQ2022/", ""},
-        {"ba2", "srv:/dados/QARN_8/CIDADE/ARQ2021/", ""},
-        {"BA-1", "srv:/dados/QARN_8/CIDADE/ARQ2024/", ""},
-        {"TD", R"(\\srv\QARN_8\TABDEF\)", ""},
-        {"TB", "srv:/dados/QARN_8/TABDEF/", ""},
-        {"BK", "/dados/QARN_8/CIDADE/ARQ2023/", ""},
-        {"BKAD", R"(\\srv\QARN_8\CIDADE\ARQ2023\BCK\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\BCK\)"},
-        {"BKAB", "/dados/QARN_8/CIDADE/ARQ2023/BCK/", R"(\\srv\QARN_8\CIDADE\ARQ2023\BCK\)"},
-        {"AP", R"(\\srv\QARN_8\CIDADE\)", ""},
-        {"TPD", R"(\\srv\QARN_8\CIDADE\ARQ2023\TEMP\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\TEMP\)"},
-        {"TPB", "/dados/QARN_8/CIDADE/ARQ2023/TEMP/", R"(\\srv\QARN_8\CIDADE\ARQ2023\TEMP\)"},
-        {"DE", R"(\\srv\QARN_8\CIDADE\ARQ2023\EXPORTA\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\EXPORTA\)"},
-        {"DI", R"(\\srv\QARN_8\CIDADE\ARQ2023\IMPORTA\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\IMPORTA\)"},
-        {"rtm", R"(\\srv\QARN_8\CIDADE\RTM\)", R"(\\srv\QARN_8\CIDADE\RTM\)"},
-        {"EXE", R"(\\srv\QARN_8\)", ""},
-        {"XYZ", "", ""},
-        {"", "", ""},
-    });
+                          {"D", R"(\\srv\QARN_8\CIDADE\ARQ2023\)", ""},
+                          {"d", R"(\\srv\QARN_8\CIDADE\ARQ2023\)", ""},
+                          {"B", "srv:/dados/QARN_8/CIDADE/ARQ2023/", ""},
+                          {"DA", R"(\\srv\QARN_8\CIDADE\ARQ2022\)", ""},
+                          {"da3", R"(\\srv\QARN_8\CIDADE\ARQ2020\)", ""},
+                          {"BA", "srv:/dados/QARN_8/CIDADE/ARQ2022/", ""},
+                          {"ba2", "srv:/dados/QARN_8/CIDADE/ARQ2021/", ""},
+                          {"BA-1", "srv:/dados/QARN_8/CIDADE/ARQ2024/", ""},
+                          {"TD", R"(\\srv\QARN_8\TABDEF\)", ""},
+                          {"TB", "srv:/dados/QARN_8/TABDEF/", ""},
+                          {"BK", "/dados/QARN_8/CIDADE/ARQ2023/", ""},
+                          {"BKAD", R"(\\srv\QARN_8\CIDADE\ARQ2023\BCK\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\BCK\)"},
+                          {"BKAB", "/dados/QARN_8/CIDADE/ARQ2023/BCK/", R"(\\srv\QARN_8\CIDADE\ARQ2023\BCK\)"},
+                          {"AP", R"(\\srv\QARN_8\CIDADE\)", ""},
+                          {"TPD", R"(\\srv\QARN_8\CIDADE\ARQ2023\TEMP\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\TEMP\)"},
+                          {"TPB", "/dados/QARN_8/CIDADE/ARQ2023/TEMP/", R"(\\srv\QARN_8\CIDADE\ARQ2023\TEMP\)"},
+                          {"DE", R"(\\srv\QARN_8\CIDADE\ARQ2023\EXPORTA\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\EXPORTA\)"},
+                          {"DI", R"(\\srv\QARN_8\CIDADE\ARQ2023\IMPORTA\)", R"(\\srv\QARN_8\CIDADE\ARQ2023\IMPORTA\)"},
+                          {"rtm", R"(\\srv\QARN_8\CIDADE\RTM\)", R"(\\srv\QARN_8\CIDADE\RTM\)"},
+                          {"EXE", R"(\\srv\QARN_8\)", ""},
+                          {"XYZ", "", ""},
+                          {"", "", ""},
+                      });
 }
 
 TEST(MontaCaminho, LocalModeUsesTheDataFolderForEveryCode)
@@ -83,26 +83,26 @@ TEST(MontaCaminho, LocalModeUsesTheDataFolderForEveryCode)
     inst.diretorioServidor = R"(\\outro\QARN_8\)";
     inst.caminhoBaseDadosTabdef = R"(D:\base\)";
     expectCodes(inst, {
-        {"B", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"D", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"bk", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"BA", R"(C:\QARN_8\CIDADE\ARQ2022\)", ""},
-        {"BA2", R"(C:\QARN_8\CIDADE\ARQ2021\)", ""},
-        {"DA", R"(C:\QARN_8\CIDADE\ARQ2022\)", ""},
-        {"da5", R"(C:\QARN_8\CIDADE\ARQ2018\)", ""},
-        {"AP", R"(C:\QARN_8\CIDADE\)", ""},
-        {"BKAD", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)"},
-        {"BKAB", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)"},
-        {"TPB", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)"},
-        {"TPD", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)"},
-        {"DE", R"(C:\QARN_8\CIDADE\ARQ2023\EXPORTA\)", R"(C:\QARN_8\CIDADE\ARQ2023\EXPORTA\)"},
-        {"DI", R"(C:\QARN_8\CIDADE\ARQ2023\IMPORTA\)", R"(C:\QARN_8\CIDADE\ARQ2023\IMPORTA\)"},
-        {"RTM", R"(C:\QARN_8\CIDADE\RTM\)", R"(C:\QARN_8\CIDADE\RTM\)"},
-        {"EXE", R"(C:\QARN_8\)", ""},
-        {"TD", R"(C:\QARN_8\TABDEF\)", ""},
-        {"TB", R"(C:\QARN_8\TABDEF\)", ""},
-        {"XYZ", R"(C:\QARN_8\TABDEF\)", ""},
-    });
+                          {"B", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
+                          {"D", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
+                          {"bk", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
+                          {"BA", R"(C:\QARN_8\CIDADE\ARQ2022\)", ""},
+                          {"BA2", R"(C:\QARN_8\CIDADE\ARQ2021\)", ""},
+                          {"DA", R"(C:\QARN_8\CIDADE\ARQ2022\)", ""},
+                          {"da5", R"(C:\QARN_8\CIDADE\ARQ2018\)", ""},
+                          {"AP", R"(C:\QARN_8\CIDADE\)", ""},
+                          {"BKAD", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)"},
+                          {"BKAB", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)", R"(C:\QARN_8\CIDADE\ARQ2023\BCK\)"},
+                          {"TPB", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)"},
+                          {"TPD", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)", R"(C:\QARN_8\CIDADE\ARQ2023\TEMP\)"},
+                          {"DE", R"(C:\QARN_8\CIDADE\ARQ2023\EXPORTA\)", R"(C:\QARN_8\CIDADE\ARQ2023\EXPORTA\)"},
+                          {"DI", R"(C:\QARN_8\CIDADE\ARQ2023\IMPORTA\)", R"(C:\QARN_8\CIDADE\ARQ2023\IMPORTA\)"},
+                          {"RTM", R"(C:\QARN_8\CIDADE\RTM\)", R"(C:\QARN_8\CIDADE\RTM\)"},
+                          {"EXE", R"(C:\QARN_8\)", ""},
+                          {"TD", R"(C:\QARN_8\TABDEF\)", ""},
+                          {"TB", R"(C:\QARN_8\TABDEF\)", ""},
+                          {"XYZ", R"(C:\QARN_8\TABDEF\)", ""},
+                      });
 }
 
 InstalacaoQarn servidorLinux()
@@ -134,27 +134,28 @@ TEST(MontaCaminho, InstallationsOfTheFieldGiveTheirKnownFolders)
 {
     const InstalacaoQarn comDiretorio = com(servidorLinux(), [](auto& i) { i.diretorioServidor = R"(\\srv\dados\)"; });
     expectCodes(servidorLinux(), {
-        {"B", "srv:/dados/ARQ2023/", ""},
-        {"BA", "srv:/dados/ARQ2022/", ""},
-        {"BA2", "srv:/dados/ARQ2021/", ""},
-    });
+                                     {"B", "srv:/dados/ARQ2023/", ""},
+                                     {"BA", "srv:/dados/ARQ2022/", ""},
+                                     {"BA2", "srv:/dados/ARQ2021/", ""},
+                                 });
     expectCodes(comDiretorio, {
-        {"D", R"(\\srv\dados\ARQ2023\)", ""},
-        {"RTM", R"(\\srv\dados\RTM\)", R"(\\srv\dados\RTM\)"},
-        {"NOVO", "", ""},
-    });
+                                  {"D", R"(\\srv\dados\ARQ2023\)", ""},
+                                  {"RTM", R"(\\srv\dados\RTM\)", R"(\\srv\dados\RTM\)"},
+                                  {"NOVO", "", ""},
+                              });
     expectCodes(local(R"(C:\QARN_8\CIDADE\)"), {
-        {"D", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"B", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
-        {"TD", R"(C:\QARN_8\TABDEF\)", ""},
-        {"EXE", R"(C:\QARN_8\)", ""},
-        {"NOVO", R"(C:\QARN_8\TABDEF\)", ""},
-    });
+                                                   {"D", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
+                                                   {"B", R"(C:\QARN_8\CIDADE\ARQ2023\)", ""},
+                                                   {"TD", R"(C:\QARN_8\TABDEF\)", ""},
+                                                   {"EXE", R"(C:\QARN_8\)", ""},
+                                                   {"NOVO", R"(C:\QARN_8\TABDEF\)", ""},
+                                               });
 }
 
 TEST(MontaCaminho, RootIsCutAfterTheFirstQarn8InAnyCase)
 {
-    expectCodes(local(R"(C:\Sistema\Dados)"), {{"EXE", R"(C:\Sistema\Dados\)", ""}, {"TD", R"(C:\Sistema\Dados\TABDEF\)", ""}});
+    expectCodes(local(R"(C:\Sistema\Dados)"),
+                {{"EXE", R"(C:\Sistema\Dados\)", ""}, {"TD", R"(C:\Sistema\Dados\TABDEF\)", ""}});
     expectCodes(local(R"(C:\Sistema\Dados\)"), {{"EXE", R"(C:\Sistema\Dados\)", ""}});
     expectCodes(local(R"(c:\qarn_8\cidade\)"), {{"EXE", R"(c:\qarn_8\)", ""}});
     expectCodes(local(R"(C:\QARN_8\QARN_8\)"), {{"EXE", R"(C:\QARN_8\)", ""}});
@@ -226,16 +227,21 @@ struct PorUsuario {
 TEST(PastaPorUsuario, AppendsTheInstallationFolderOnlyForTheZizuzozezDomain)
 {
     const PorUsuario cases[] = {
-        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", "ZIZUZOZEZ", R"(C:\Users\ana\AppData\Roaming\Brontel\B\QARN_8\)"},
-        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", " zizuzozez ", R"(C:\Users\ana\AppData\Roaming\Brontel\B\QARN_8\)"},
-        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", "PREFEITURA", R"(C:\Users\ana\AppData\Roaming\Brontel\QARN_8\)"},
-        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", nullptr, R"(C:\Users\ana\AppData\Roaming\Brontel\QARN_8\)"},
+        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", "ZIZUZOZEZ",
+         R"(C:\Users\ana\AppData\Roaming\Brontel\B\QARN_8\)"},
+        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", " zizuzozez ",
+         R"(C:\Users\ana\AppData\Roaming\Brontel\B\QARN_8\)"},
+        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", "PREFEITURA",
+         R"(C:\Users\ana\AppData\Roaming\Brontel\QARN_8\)"},
+        {R"(C:\A\B\C\)", u'\\', R"(C:\Users\ana\AppData\Roaming)", nullptr,
+         R"(C:\Users\ana\AppData\Roaming\Brontel\QARN_8\)"},
         {R"(C:\Program Files\Suite Qarn\Bin\)", u'\\', R"(C:\AD)", "ZIZUZOZEZ", R"(C:\AD\Brontel\Suite_Qarn\QARN_8\)"},
         {R"(C:\A\\C\)", u'\\', R"(C:\AD)", "ZIZUZOZEZ", R"(C:\AD\Brontel\QARN_8\)"},
         {R"(C:\A\)", u'\\', R"(C:\AD)", "ZIZUZOZEZ", R"(C:\AD\Brontel\C:\QARN_8\)"},
         {R"(C:\)", u'\\', R"(C:\AD)", "ZIZUZOZEZ", R"(C:\AD\Brontel\QARN_8\)"},
         {R"(C:\A\B\C\)", u'\\', "C:/Users/ana", "ZIZUZOZEZ", "C:/Users/ana/Brontel/B/QARN_8/"},
-        {"/opt/suite qarn/bin/", u'/', "/home/ana/.config", "ZIZUZOZEZ", "/home/ana/.config/Brontel/suite_qarn/QARN_8/"},
+        {"/opt/suite qarn/bin/", u'/', "/home/ana/.config", "ZIZUZOZEZ",
+         "/home/ana/.config/Brontel/suite_qarn/QARN_8/"},
         {R"(C:\A\B\C\)", u'\\', "", "ZIZUZOZEZ", ""},
         {R"(C:\A\B\C\)", u'\\', "  ", "ZIZUZOZEZ", ""},
     };
@@ -293,16 +299,20 @@ TEST_F(InstalacaoTest, PerUserCopyIsMadeOnceAndLaterChangesDoNotReachIt)
     EXPECT_EQ(conteudo(pastaDoUsuario + QStringLiteral("QARN.INI")), original);
     EXPECT_EQ(arquivoIni(contexto), pastaDoUsuario + QStringLiteral("QARN.INI"));
 
-    qarn::ini::IniFile(iniDoPrograma()).writeString(QStringLiteral("QARN"), QStringLiteral("Ano"), QStringLiteral("2024"));
+    qarn::ini::IniFile(iniDoPrograma())
+        .writeString(QStringLiteral("QARN"), QStringLiteral("Ano"), QStringLiteral("2024"));
     EXPECT_EQ(LocalizaIni(QStringLiteral("QARN.INI"), contexto), pastaDoUsuario);
     EXPECT_EQ(ano(), u"2023");
 
     // The mode is always the program folder's: the user's copy cannot switch it off or on.
     const QString copia = pastaDoUsuario + QStringLiteral("QARN.INI");
-    qarn::ini::IniFile(copia).writeString(QStringLiteral("QARN"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"));
+    qarn::ini::IniFile(copia).writeString(QStringLiteral("QARN"), QStringLiteral("TERMINAL_SERVICES"),
+                                          QStringLiteral("N"));
     EXPECT_EQ(LocalizaIni(QStringLiteral("QARN.INI"), contexto), pastaDoUsuario);
-    qarn::ini::IniFile(iniDoPrograma()).writeString(QStringLiteral("QARN"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"));
-    qarn::ini::IniFile(copia).writeString(QStringLiteral("QARN"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
+    qarn::ini::IniFile(iniDoPrograma())
+        .writeString(QStringLiteral("QARN"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"));
+    qarn::ini::IniFile(copia).writeString(QStringLiteral("QARN"), QStringLiteral("TERMINAL_SERVICES"),
+                                          QStringLiteral("S"));
     EXPECT_EQ(LocalizaIni(QStringLiteral("QARN.INI"), contexto), programa);
     EXPECT_EQ(ano(), u"2024");
 }
@@ -386,17 +396,15 @@ TEST_F(InstalacaoTest, ServerInstallationWithThisComputersSeparator)
     const QString dados = raiz.filePath(QStringLiteral("dados/"));
     ASSERT_TRUE(QDir().mkpath(dados));
     grava(iniDoPrograma(), ("[QARN]\r\nAno=2023\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\n"
-                            "Caminho_Base_Dados_TABDEF=/base/\r\nDiretorio_Servidor=" + dados + "\r\n").toUtf8());
+                            "Caminho_Base_Dados_TABDEF=/base/\r\nDiretorio_Servidor=" +
+                            dados + "\r\n")
+                               .toUtf8());
     const struct {
         const char* codigo;
         QString caminho;
     } cases[] = {
-        {"B", "srv:/dados/ARQ2023/"},
-        {"BA", "srv:/dados/ARQ2022/"},
-        {"BA2", "srv:/dados/ARQ2021/"},
-        {"TB", "srv:/base/TABDEF/"},
-        {"D", dados + "ARQ2023/"},
-        {"RTM", dados + "RTM/"},
+        {"B", "srv:/dados/ARQ2023/"}, {"BA", "srv:/dados/ARQ2022/"}, {"BA2", "srv:/dados/ARQ2021/"},
+        {"TB", "srv:/base/TABDEF/"},  {"D", dados + "ARQ2023/"},     {"RTM", dados + "RTM/"},
         {"RTM", dados + "RTM/"},
     };
     for (const auto& c : cases) {
@@ -422,7 +430,8 @@ TEST_F(InstalacaoTest, LocalInstallationCreatesOnlyTheFoldersItsCodesNeed)
     EXPECT_FALSE(QFileInfo::exists(raiz.filePath(QStringLiteral("QARN_8/TABDEF"))));
 
     // Every call reads the file again.
-    qarn::ini::IniFile(iniDoPrograma()).writeString(QStringLiteral("QARN"), QStringLiteral("Ano"), QStringLiteral("2024"));
+    qarn::ini::IniFile(iniDoPrograma())
+        .writeString(QStringLiteral("QARN"), QStringLiteral("Ano"), QStringLiteral("2024"));
     EXPECT_EQ(RetornaCaminho(QStringLiteral("D"), contexto), dados + "ARQ2024/");
 }
 

@@ -476,8 +476,7 @@ TEST_F(DmBaseBanco, WhatCannotBeSavedIsRefusedWithItsCauseAndWritesNothing)
             base._Salvar(c.nomes, c.pacotes);
             ADD_FAILURE() << c.oQue << ": saved";
         } catch (const dataset::DataSetError& e) {
-            EXPECT_TRUE(e.texto().contains(QString::fromUtf8(c.causa)))
-                << c.oQue << ": " << e.texto().toStdString();
+            EXPECT_TRUE(e.texto().contains(QString::fromUtf8(c.causa))) << c.oQue << ": " << e.texto().toStdString();
         }
         EXPECT_TRUE(itens().isEmpty()) << c.oQue;
     }

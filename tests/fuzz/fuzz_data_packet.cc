@@ -110,7 +110,7 @@ void readIntoDefinedFields(const QByteArray& bytes)
     rowsOf(table);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

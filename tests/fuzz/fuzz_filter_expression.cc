@@ -51,7 +51,7 @@ void filterTable(const QString& text)
         table.value(0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -33,7 +33,7 @@ QString firstSectionName(const QByteArray& bytes)
     return close < 0 ? QString() : QString::fromLatin1(bytes.mid(open + 1, close - open - 1)).trimmed();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

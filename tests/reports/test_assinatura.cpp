@@ -5,9 +5,9 @@
 #include "data/BaseDados.h"
 #include "data/TabelaAssinatura.h"
 #include "platform/report/ListaExibicao.h"
+#include "reports/DefineAssina.h"
 #include "reports/ItensAssinatura.h"
 #include "reports/ModuloQuadroSaude.h"
-#include "reports/DefineAssina.h"
 #include "reports/uDmAssinatura.h"
 
 #include <QFile>
@@ -62,7 +62,8 @@ public:
     {
         bool todos = true, algum = false;
         for (const char* parte : {"LINHA", "NOME", "CPF", "CARGO"}) {
-            const bool v = item(QStringLiteral("%1_%2").arg(QLatin1String(lado), QLatin1String(parte)).toLatin1()).visible;
+            const bool v =
+                item(QStringLiteral("%1_%2").arg(QLatin1String(lado), QLatin1String(parte)).toLatin1()).visible;
             todos = todos && v;
             algum = algum || v;
         }
@@ -124,8 +125,9 @@ TEST_F(AssinaturaTest, FirstUseShowsTickedEmptyBlocksAndReportsPrintNoSignature)
 {
     TFDefineAssinaLogica janela(*dm);
     janela.FormShow();
-    EXPECT_EQ(janela.empresas(), (QStringList{QStringLiteral("0 - CONSOLIDADO"), QStringLiteral("1 - PREFEITURA MUNICIPAL"),
-                                              u8("2 - FUNDO MUNICIPAL DE SAÚDE")}));
+    EXPECT_EQ(janela.empresas(),
+              (QStringList{QStringLiteral("0 - CONSOLIDADO"), QStringLiteral("1 - PREFEITURA MUNICIPAL"),
+                           u8("2 - FUNDO MUNICIPAL DE SAÚDE")}));
     EXPECT_EQ(janela.empresaSelecionada(), 0);
     EXPECT_EQ(janela.VarCodEMP, QStringLiteral("0"));
     EXPECT_EQ(janela.NOME_XML_ASSINATURA, QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML"));
@@ -221,7 +223,8 @@ TEST_F(AssinaturaTest, ReportPrintsTheEntitysRowElseTheConsolidatedElseTheFirst)
         EXPECT_TRUE(relatorio.blocoVisivel("ESQ")) << c.entidade;
         EXPECT_EQ(relatorio.blocoVisivel("DIR"), c.direita) << c.entidade;
         if (!c.direita) {
-            EXPECT_EQ(relatorio.item("DIR_NOME").caption, QStringLiteral("projetado DIR_NOME")) << "hidden keeps its design";
+            EXPECT_EQ(relatorio.item("DIR_NOME").caption, QStringLiteral("projetado DIR_NOME"))
+                << "hidden keeps its design";
         }
     }
 
@@ -258,7 +261,8 @@ TEST_F(AssinaturaTest, DamagedStoredFileIsReportedAndTheWindowStillOpens)
     TFDefineAssinaLogica janela(*dm);
     janela.FormShow();
     ASSERT_EQ(ui.mensagens.size(), 1);
-    EXPECT_TRUE(ui.mensagens[0].contains(QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML"))) << ui.mensagens[0].toStdString();
+    EXPECT_TRUE(ui.mensagens[0].contains(QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML")))
+        << ui.mensagens[0].toStdString();
     EXPECT_TRUE(ui.mensagens[0].contains(QStringLiteral("Pacote de dados inválido"))) << ui.mensagens[0].toStdString();
     EXPECT_EQ(janela.empresas().size(), 3);
     EXPECT_TRUE(janela.bloco(Lado::ESQ).mostrar);

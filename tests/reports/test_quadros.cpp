@@ -4,8 +4,8 @@
 #include "data/BaseDados.h"
 #include "data/TabelaAssinatura.h"
 #include "data/demo/DemoInstalacao.h"
-#include "platform/text/FormatosBr.h"
 #include "platform/db/DbError.h"
+#include "platform/text/FormatosBr.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/uDm_QuadroSaude1_2021.h"
 #include "reports/uDm_QuadroSaude2_2021.h"
@@ -94,7 +94,7 @@ protected:
     static inline data::Tdm* modulo_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(QuadrosTest, EveryPageCarriesTheCommonHeaderAndFooter)
 {
@@ -239,7 +239,7 @@ void acrescenta(ClientDataSet& t, const std::vector<std::pair<const char*, QVari
     t.post();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(QuadrosTest, Statement5HidesHeadingsAndTotalOfTheMinimumGroupAndBlankSubgroups)
 {
@@ -350,7 +350,7 @@ TEST_F(QuadrosTest, PrintingTwiceBuildsTheReportFromScratch)
 
 TEST_F(QuadrosTest, DeclinedStatementsSayWhyAndCloseTheWaitWindow)
 {
-    test::TempDatabase vazio; // a journal without postings
+    test::TempDatabase vazio;  // a journal without postings
     vazio.connection().close();
     const QString caminho = vazio.path();
     for (int n : {2, 3, 5}) {

@@ -100,19 +100,19 @@ TEST_F(GeradoresTest, Statement1MergesColumnsAppliesDeductionsAndTotals)
     receita(QStringLiteral("1112.50.01.00"), QStringLiteral("ISS - Principal"));
     receita(QStringLiteral("1711.51.11.00"), QStringLiteral("Cota-Parte do FPM"));
     const QString iptu = QStringLiteral("11130311");
-    lanca({.balco = "521110101", .codre = iptu, .debito = 1000});                  // initial forecast
-    lanca({.balco = "521210101", .codre = iptu, .debito = 200});                   // forecast update
-    lanca({.balco = "521120101", .codre = iptu, .debito = 999});                   // excluded account
-    lanca({.balco = "621200000", .codre = iptu, .credito = 800});                  // collected
-    lanca({.balco = "621320000", .codre = iptu, .debito = 50});                    // deduction of -50
-    lanca({.balco = "621390000", .codre = iptu, .credito = 30});                   // deduction of 30
-    lanca({.balco = "621200000", .codre = iptu, .credito = 7, .ie = 33});          // kind left out
+    lanca({.balco = "521110101", .codre = iptu, .debito = 1000});                           // initial forecast
+    lanca({.balco = "521210101", .codre = iptu, .debito = 200});                            // forecast update
+    lanca({.balco = "521120101", .codre = iptu, .debito = 999});                            // excluded account
+    lanca({.balco = "621200000", .codre = iptu, .credito = 800});                           // collected
+    lanca({.balco = "621320000", .codre = iptu, .debito = 50});                             // deduction of -50
+    lanca({.balco = "621390000", .codre = iptu, .credito = 30});                            // deduction of 30
+    lanca({.balco = "621200000", .codre = iptu, .credito = 7, .ie = 33});                   // kind left out
     lanca({.data = QDate(2023, 4, 1), .balco = "621200000", .codre = iptu, .credito = 9});  // after the end
-    lanca({.balco = "621200000", .codre = "11125001", .credito = 1234567.89});     // collected, no forecast
-    lanca({.balco = "621320000", .codre = "11125301", .credito = 500});            // deductions only
-    lanca({.balco = "621200000", .codre = "17115111", .credito = 100});            // federal
-    lanca({.balco = "621200000", .codre = "17215001", .credito = 100});            // state, no name
-    lanca({.balco = "621200000", .codre = "11120111", .credito = 70});             // only in the new layout
+    lanca({.balco = "621200000", .codre = "11125001", .credito = 1234567.89});              // collected, no forecast
+    lanca({.balco = "621320000", .codre = "11125301", .credito = 500});                     // deductions only
+    lanca({.balco = "621200000", .codre = "17115111", .credito = 100});                     // federal
+    lanca({.balco = "621200000", .codre = "17215001", .credito = 100});                     // state, no name
+    lanca({.balco = "621200000", .codre = "11120111", .credito = 70});                      // only in the new layout
 
     ClientDataSet q1;
     geraQuadro1(con, fim, 0, false, q1);
@@ -157,7 +157,8 @@ TEST_F(GeradoresTest, Statement2KeepsItsSelectionsAndDeductionSigns)
     lanca({.balco = "621390000", .codre = "19999999", .debito = 200, .fongrupo = "02", .vingrupo = "312"});
     lanca({.balco = "621200000", .codre = "19999998", .credito = 40, .fongrupo = "01", .vingrupo = "330"});
     lanca({.balco = "621200000", .codre = sus, .credito = 33, .fongrupo = "02", .vingrupo = "310"});  // group left out
-    lanca({.balco = "621200000", .codre = sus, .credito = 44, .fongrupo = "06", .vingrupo = "312"});  // resource left out
+    lanca(
+        {.balco = "621200000", .codre = sus, .credito = 44, .fongrupo = "06", .vingrupo = "312"});  // resource left out
     lanca({.balco = "521110101", .codre = "13210011", .debito = 90, .fongrupo = "05", .vingrupo = "312"});
     lanca({.balco = "621200000", .codre = "13210011", .credito = 12, .fongrupo = "05", .vingrupo = "312"});
 
@@ -188,13 +189,13 @@ TEST_F(GeradoresTest, Statement3ClassifiesInheritsAndExcludes)
                                "(20, '10.302.0010', '3.3.90.39', '90')"));
     con.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, CFPRO_ANT, CATEC, MODALIDADE) VALUES "
                                "(21, '10.301.0010', '3.3.71.70', '71')"));
-    lanca({.balco = "522110100", .debito = 1000, .ficha = 10});                                 // inherits 10.301
+    lanca({.balco = "522110100", .debito = 1000, .ficha = 10});  // inherits 10.301
     lanca({.balco = "522120100", .debito = 500, .ficha = 10});
     lanca({.balco = "622130100", .credito = 300, .ficha = 10});
-    lanca({.balco = "622130400", .credito = 250, .ficha = 10});                                 // paid = liquidated
+    lanca({.balco = "622130400", .credito = 250, .ficha = 10});  // paid = liquidated
     lanca({.balco = "622130100", .credito = 70, .vingrupo = QVariant(), .vincodigo = QVariant(), .pkemp = 20});
-    lanca({.balco = "622130100", .credito = 99, .pkemp = 21});                                  // modality 71
-    lanca({.balco = "622130100", .credito = 11, .ie = 34, .ficha = 10});                        // kind left out
+    lanca({.balco = "622130100", .credito = 99, .pkemp = 21});            // modality 71
+    lanca({.balco = "622130100", .credito = 11, .ie = 34, .ficha = 10});  // kind left out
     lanca({.balco = "622130100", .credito = 40, .funcao = "10", .subfuncao = "122", .catec = "3.1.90.11"});
     lanca({.balco = "622130100", .credito = 60, .funcao = "10", .subfuncao = "331", .catec = "3.3.90.39"});
     lanca({.balco = "622130100", .credito = 80, .funcao = "10", .subfuncao = "365", .catec = "3.3.90.39"});
@@ -228,11 +229,37 @@ TEST_F(GeradoresTest, Statement5SummarisesTheMinimumAgainstOwnResourceSpending)
     lanca({.balco = "621200000", .codre = "11130311", .credito = 800000});
     lanca({.balco = "522120100", .debito = 400000, .funcao = "10", .subfuncao = "301", .catec = "3.3.90.39.00"});
     lanca({.balco = "522120100", .debito = 900, .funcao = "10", .subfuncao = "301", .catec = "3.1.90.01.01"});
-    lanca({.balco = "622130100", .credito = 130000, .vingrupo = "310", .funcao = "10", .subfuncao = "301", .catec = "3.3.90.39.00"});
-    lanca({.balco = "622130100", .credito = 5000, .vingrupo = "310", .funcao = "10", .subfuncao = "301", .catec = "3.1.90.01.01"});
-    lanca({.balco = "622130100", .credito = 2000, .vingrupo = "310", .funcao = "10", .subfuncao = "301", .catec = "3.1.90.03.01"});
-    lanca({.balco = "622130100", .credito = 777, .vingrupo = "311", .funcao = "10", .subfuncao = "301", .catec = "3.1.90.01.01"});  // outside both
-    lanca({.balco = "622130100", .credito = 555, .fongrupo = "02", .vingrupo = "310", .funcao = "10", .subfuncao = "301", .catec = "3.3.90.39.00"});  // not own resources
+    lanca({.balco = "622130100",
+           .credito = 130000,
+           .vingrupo = "310",
+           .funcao = "10",
+           .subfuncao = "301",
+           .catec = "3.3.90.39.00"});
+    lanca({.balco = "622130100",
+           .credito = 5000,
+           .vingrupo = "310",
+           .funcao = "10",
+           .subfuncao = "301",
+           .catec = "3.1.90.01.01"});
+    lanca({.balco = "622130100",
+           .credito = 2000,
+           .vingrupo = "310",
+           .funcao = "10",
+           .subfuncao = "301",
+           .catec = "3.1.90.03.01"});
+    lanca({.balco = "622130100",
+           .credito = 777,
+           .vingrupo = "311",
+           .funcao = "10",
+           .subfuncao = "301",
+           .catec = "3.1.90.01.01"});  // outside both
+    lanca({.balco = "622130100",
+           .credito = 555,
+           .fongrupo = "02",
+           .vingrupo = "310",
+           .funcao = "10",
+           .subfuncao = "301",
+           .catec = "3.3.90.39.00"});  // not own resources
 
     ClientDataSet a, b, c;
     ASSERT_TRUE(statements::geraQuadro5(con, fim, 0, false, a, b, c).gerado);
@@ -317,11 +344,10 @@ TEST_F(GeradoresTest, JournalCheckComparesYearAndMonth)
         QDate fim;
         bool gera;
     };
-    for (const Case& k : {Case{QDate(), QDate(2023, 3, 31), false},
-                          Case{QDate(2023, 3, 15), QDate(2023, 6, 30), false},
-                          Case{QDate(2023, 6, 1), QDate(2023, 6, 15), true},
-                          Case{QDate(2024, 1, 5), QDate(2023, 12, 31), true},
-                          Case{QDate(2022, 12, 31), QDate(2023, 3, 31), false}})
+    for (const Case& k :
+         {Case{QDate(), QDate(2023, 3, 31), false}, Case{QDate(2023, 3, 15), QDate(2023, 6, 30), false},
+          Case{QDate(2023, 6, 1), QDate(2023, 6, 15), true}, Case{QDate(2024, 1, 5), QDate(2023, 12, 31), true},
+          Case{QDate(2022, 12, 31), QDate(2023, 3, 31), false}})
         EXPECT_EQ(statements::motivoDaRecusa(k.ultimo, k.fim).isEmpty(), k.gera) << k.ultimo.toString().toStdString();
     EXPECT_EQ(statements::motivoDaRecusa(QDate(2023, 3, 15), QDate(2023, 6, 30)),
               QStringLiteral("O diário contábil só chega a março de 2023 (último lançamento em 15/03/2023): o "

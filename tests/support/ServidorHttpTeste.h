@@ -17,7 +17,7 @@ struct RequisicaoRecebida {
     QByteArray consultaBruta;
     std::vector<std::pair<QByteArray, QByteArray>> cabecalhos;  // in the order received
     std::vector<std::pair<QString, QString>> consulta;          // decoded, in order
-    int conexoesAbertas = 0;  // connections open when it arrived, its own included
+    int conexoesAbertas = 0;                                    // connections open when it arrived, its own included
 
     QStringList chaves() const;
     bool tem(const QString& chave) const;

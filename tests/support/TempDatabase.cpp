@@ -7,7 +7,6 @@
 
 namespace qarn::test {
 
-
 db::ConnectionParams embeddedParams(const QString& path)
 {
     db::ConnectionParams p;

@@ -28,7 +28,8 @@ TEST(ParametrosQuadro2, StoredValueSelectsTheItemAndLeavingNormalisesIt)
         const int item = windows::leItemQuadro2();
         EXPECT_EQ(item, c.item) << (c.gravado ? c.gravado : "(none)");
         windows::gravaItemQuadro2(item);
-        EXPECT_EQ(arquivo.readString(QStringLiteral("LUMARIS"), QStringLiteral("QUADRO2")), QString::fromUtf8(c.aoSair));
+        EXPECT_EQ(arquivo.readString(QStringLiteral("LUMARIS"), QStringLiteral("QUADRO2")),
+                  QString::fromUtf8(c.aoSair));
     }
     EXPECT_EQ(arquivo.readString(QStringLiteral("QARN"), QStringLiteral("ano")), QStringLiteral("2023"));
 }

@@ -67,7 +67,10 @@ public:
     explicit Roteiro(QString pasta) : pasta_(std::move(pasta)) {}
 
     void adiciona(std::function<void()> passo) { passos_.push_back(std::move(passo)); }
-    void comeca() { QTimer::singleShot(kPausa, [this] { executa(0); }); }
+    void comeca()
+    {
+        QTimer::singleShot(kPausa, [this] { executa(0); });
+    }
 
     void foto(const QString& nome)
     {
@@ -137,7 +140,8 @@ int main(int argc, char** argv)
     r.adiciona([&] { r.foto(QStringLiteral("02-demonstrativos")); });
     r.adiciona([&] {
         QTreeWidget* lista = app::FrmMenuAnexos->lista();
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->topLevelItem(0)).center());
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->topLevelItem(0)).center());
     });
     r.adiciona([&] { r.foto(QStringLiteral("03-quadro1")); });
     r.adiciona([&] {

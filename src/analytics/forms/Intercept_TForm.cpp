@@ -40,7 +40,9 @@ QString versaoDoPrograma()
 
 }  // namespace
 
-TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : ComPaginaVista<QWidget>(parent, flags) {}
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : ComPaginaVista<QWidget>(parent, flags)
+{
+}
 
 void reportaPaginaVista(const QWidget& janela, const QShowEvent& evento)
 {

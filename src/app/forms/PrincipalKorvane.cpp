@@ -19,8 +19,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
-#include <QTreeWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qarn::app {
@@ -118,12 +118,10 @@ InstalaDefinicaoAssinaturas::InstalaDefinicaoAssinaturas(TFrmPrincipalKorvane::A
 }
 
 TFrmPrincipalKorvane::TFrmPrincipalKorvane(QWidget* parent)
-    : ComPaginaVista<QMainWindow>(parent)
-    , mdi_(new QMdiArea(this))
-    , SpeedButton1(new QToolButton(this))
-    , SpeedButton9(new QToolButton(this))
-    , AcDefineAssina(new QAction(QStringLiteral("     Configurar Assinaturas"), this))
-    , EvFocusColor1(new controls::TEvFocusColor(this))
+    : ComPaginaVista<QMainWindow>(parent), mdi_(new QMdiArea(this)), SpeedButton1(new QToolButton(this)),
+      SpeedButton9(new QToolButton(this)),
+      AcDefineAssina(new QAction(QStringLiteral("     Configurar Assinaturas"), this)),
+      EvFocusColor1(new controls::TEvFocusColor(this))
 {
     FrmPrincipalKorvane = this;
     setObjectName(QStringLiteral("FrmPrincipalKorvane"));
@@ -247,8 +245,10 @@ void TFrmPrincipalKorvane::montaStatus()
     const struct {
         int largura;
         Qt::Alignment alinhamento;
-    } paineis[] = {{127, Qt::AlignCenter}, {300, Qt::AlignLeft | Qt::AlignVCenter},
-                   {150, Qt::AlignLeft | Qt::AlignVCenter}, {120, Qt::AlignCenter},
+    } paineis[] = {{127, Qt::AlignCenter},
+                   {300, Qt::AlignLeft | Qt::AlignVCenter},
+                   {150, Qt::AlignLeft | Qt::AlignVCenter},
+                   {120, Qt::AlignCenter},
                    {0, Qt::AlignLeft | Qt::AlignVCenter}};
     for (const auto& definicao : paineis) {
         auto* painel = new QLabel(barra);
@@ -279,8 +279,8 @@ void TFrmPrincipalKorvane::showEvent(QShowEvent* evento)
 void TFrmPrincipalKorvane::FormShow()
 {
     const QString versao = data::VersaoArquivo();
-    setWindowTitle(legendaPrincipal(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nomeDoPrograma(),
-                                    versao));
+    setWindowTitle(
+        legendaPrincipal(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nomeDoPrograma(), versao));
     try {
         data::dm->CADCLI->recarrega();
     } catch (const std::exception& e) {

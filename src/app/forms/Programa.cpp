@@ -48,18 +48,12 @@ void abreAssinaturas(QWidget* pai)
 }  // namespace
 
 Programa::Programa()
-    : caixas(),
-      instalaCaixas(caixas),
-      dm(criaDm(caixas)),
-      janelaAguarde(),
-      visualizacao(),
-      instalaVisualizacao(visualizacao),
-      modulosQuadro(),
-      definicaoAssinaturas(abreAssinaturas),
+    : caixas(), instalaCaixas(caixas), dm(criaDm(caixas)), janelaAguarde(), visualizacao(),
+      instalaVisualizacao(visualizacao), modulosQuadro(), definicaoAssinaturas(abreAssinaturas),
       principal(std::make_unique<TFrmPrincipalKorvane>()),
       // The exception translator is held but not installed: errors nobody catches show their own text.
-      frmAppException(criaOuMostraErro(
-          caixas, [] { return std::make_unique<audit::TfrmAppException>(&audit::frmAppException); })),
+      frmAppException(
+          criaOuMostraErro(caixas, [] { return std::make_unique<audit::TfrmAppException>(&audit::frmAppException); })),
       dmBase(criaOuMostraErro(caixas, [] { return std::make_unique<data::TdmBase>(&data::dmBase); })),
       dmNewLog(criaOuMostraErro(caixas, [this] {
           auto log = std::make_unique<audit::TdmNewLog>(&audit::dmNewLog);

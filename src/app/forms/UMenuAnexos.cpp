@@ -169,9 +169,10 @@ void TFrmMenuAnexos::ListView1Click()
 void TFrmMenuAnexos::RzURLLabel1Click()
 {
     if (!QDesktopServices::openUrl(QUrl(kEnderecoPlanilha)))
-        ui::atual().mensagem(QStringLiteral("Não foi possível abrir o navegador neste computador. Endereço da planilha:\r") +
-                                 kEnderecoPlanilha,
-                             QStringLiteral("Atenção"), ui::Icone::Aviso);
+        ui::atual().mensagem(
+            QStringLiteral("Não foi possível abrir o navegador neste computador. Endereço da planilha:\r") +
+                kEnderecoPlanilha,
+            QStringLiteral("Atenção"), ui::Icone::Aviso);
 }
 
 // The button beside the link does what a click on the link does.

@@ -12,7 +12,8 @@ namespace {
 void pedeFimDoPrograma()
 {
     if (QCoreApplication* aplicacao = QCoreApplication::instance())
-        QMetaObject::invokeMethod(aplicacao, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            aplicacao, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 int executaPrograma(int argc, char** argv)

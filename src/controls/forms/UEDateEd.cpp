@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -262,13 +262,9 @@ TFrmDateEdCal& TFrmDateEdCal::instancia()
 }
 
 TFrmDateEdCal::TFrmDateEdCal(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , PanMonth(new QFrame(this))
-    , titulo_(new QLabel(PanMonth))
-    , BtnClose(new QToolButton(PanMonth))
-    , anterior_(new QToolButton(PanMonth))
-    , proximo_(new QToolButton(PanMonth))
-    , StrGrid(new QTableWidget(calendario::kLinhas, calendario::kColunas, this))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), PanMonth(new QFrame(this)),
+      titulo_(new QLabel(PanMonth)), BtnClose(new QToolButton(PanMonth)), anterior_(new QToolButton(PanMonth)),
+      proximo_(new QToolButton(PanMonth)), StrGrid(new QTableWidget(calendario::kLinhas, calendario::kColunas, this))
 {
     setObjectName(QStringLiteral("FrmDateEdCal"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -427,8 +423,10 @@ void TFrmDateEdCal::keyPressEvent(QKeyEvent* evento)
 void TFrmDateEdCal::pintaTitulo(bool ativo)
 {
     QPalette p = PanMonth->palette();
-    p.setColor(QPalette::Window, ativo ? QColor(0, 64, 96) : QApplication::palette().color(QPalette::Inactive, QPalette::Button));
-    p.setColor(QPalette::WindowText, ativo ? Qt::white : QApplication::palette().color(QPalette::Inactive, QPalette::WindowText));
+    p.setColor(QPalette::Window,
+               ativo ? QColor(0, 64, 96) : QApplication::palette().color(QPalette::Inactive, QPalette::Button));
+    p.setColor(QPalette::WindowText,
+               ativo ? Qt::white : QApplication::palette().color(QPalette::Inactive, QPalette::WindowText));
     PanMonth->setPalette(p);
     titulo_->setPalette(p);
 }

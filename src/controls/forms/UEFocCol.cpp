@@ -146,8 +146,8 @@ void TEvFocusColor::focoMudou(QWidget* novo)
     restaura();
     if (!novo)
         return;
-    const ControleFocado controle{tipoDeControle(novo), QString::fromLatin1(novo->metaObject()->className()), tagDe(novo),
-                                  false};
+    const ControleFocado controle{tipoDeControle(novo), QString::fromLatin1(novo->metaObject()->className()),
+                                  tagDe(novo), false};
     if (!deveDestacar(controle, regras_))
         return;
     bool muda = true;

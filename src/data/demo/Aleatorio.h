@@ -45,4 +45,4 @@ private:
     quint64 estado_;
 };
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

@@ -303,7 +303,7 @@ void ajustarGeradores(Connection& c, qint64 lancamentos, qint64 empenhos)
     c.execute(QStringLiteral("ALTER SEQUENCE PGE_TABEMPRESA RESTART WITH %1").arg(entidades().size()));
 }
 
-} // namespace
+}  // namespace
 
 void preencherBancoDemo(Connection& conexao, const DemoOpcoes& opcoes, const std::function<void(int)>& progresso)
 {
@@ -336,4 +336,4 @@ void preencherBancoDemo(Connection& conexao, const DemoOpcoes& opcoes, const std
     progresso(100);
 }
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

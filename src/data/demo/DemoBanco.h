@@ -14,4 +14,4 @@ struct DemoOpcoes;
 // demo municipality. Progress goes from 0 to 100.
 void preencherBancoDemo(db::Connection& conexao, const DemoOpcoes& opcoes, const std::function<void(int)>& progresso);
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

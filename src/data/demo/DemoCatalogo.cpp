@@ -224,7 +224,7 @@ const Codigo outrasReceitas[] = {
     {"24915001", "Outras Transferências de Capital para a Saúde"},
 };
 
-} // namespace
+}  // namespace
 
 QList<Receita> receitas()
 {
@@ -286,7 +286,7 @@ namespace {
 constexpr Recurso livre{"01", "110", "000"};
 constexpr Recurso saudeProprio{"01", "310", "000"};
 
-} // namespace
+}  // namespace
 
 std::span<const FluxoReceita> fluxosReceita()
 {
@@ -514,7 +514,7 @@ bool dentroDaCruz(int x, int y)
     return vertical || horizontal;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray brasao()
 {
@@ -534,4 +534,4 @@ QByteArray brasao()
     return codificarPngRgb(lado, lado, rgb);
 }
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

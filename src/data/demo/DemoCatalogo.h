@@ -25,7 +25,7 @@ const Municipio& municipio();
 struct Responsavel {
     const char* nome;
     const char* cargo;
-    const char* cpfBase; // nine digits; the check digits are computed
+    const char* cpfBase;  // nine digits; the check digits are computed
 };
 
 // One entity of the municipality: the DB column of the entity-bound tables.
@@ -33,7 +33,7 @@ struct Entidade {
     int codigo;
     const char* nome;
     const char* tipo;
-    const char* cnpjBase; // twelve digits; the check digits are computed
+    const char* cnpjBase;  // twelve digits; the check digits are computed
     Responsavel autoridade;
     Responsavel contador;
     Responsavel tesoureiro;
@@ -46,7 +46,7 @@ struct Usuario {
     const char* login;
     const char* nome;
     const char* cpfBase;
-    int entidade; // 0: a user of every entity
+    int entidade;  // 0: a user of every entity
 };
 std::span<const Usuario> usuarios();
 
@@ -54,16 +54,16 @@ struct Codigo {
     const char* codigo;
     const char* nome;
 };
-std::span<const Codigo> fontes();     // FONGRUPO
-std::span<const Codigo> subfuncoes(); // TABSUBFUNCAO
-std::span<const Codigo> categorias(); // TABCATEC
+std::span<const Codigo> fontes();      // FONGRUPO
+std::span<const Codigo> subfuncoes();  // TABSUBFUNCAO
+std::span<const Codigo> categorias();  // TABCATEC
 
 struct Vinculo {
     const char* grupo;
     const char* codigo;
     const char* nome;
 };
-std::span<const Vinculo> vinculos(); // VINCODIGO
+std::span<const Vinculo> vinculos();  // VINCODIGO
 
 // A revenue of the chart: eight digits as the journal holds them, and the name.
 struct Receita {
@@ -92,15 +92,15 @@ struct FluxoReceita {
     const char* codigo;
     int entidade;
     Recurso recurso;
-    double previsao;       // initial forecast in reais, before the seed's variation
-    double arrecadacaoMin; // collected / forecast, drawn between these
+    double previsao;        // initial forecast in reais, before the seed's variation
+    double arrecadacaoMin;  // collected / forecast, drawn between these
     double arrecadacaoMax;
-    int peso;   // how many receipts it has compared with the others
-    int minimo; // receipts it has at least (monthly transfers: one a month or more)
+    int peso;    // how many receipts it has compared with the others
+    int minimo;  // receipts it has at least (monthly transfers: one a month or more)
     Perfil perfil;
-    bool deducaoFundeb; // a fifth of every receipt goes to the education fund
-    bool restituicoes;  // has refunds and other deductions
-    bool repartida;     // tax receipts split among the free, education and health shares
+    bool deducaoFundeb;  // a fifth of every receipt goes to the education fund
+    bool restituicoes;   // has refunds and other deductions
+    bool repartida;      // tax receipts split among the free, education and health shares
 };
 std::span<const FluxoReceita> fluxosReceita();
 
@@ -112,18 +112,18 @@ struct Dotacao {
     const char* programa;
     const char* catec;
     Recurso recurso;
-    double valor;             // initial appropriation in reais, before the seed's variation
-    const char* catecEmpenho; // category its commitments carry instead, or nullptr
+    double valor;              // initial appropriation in reais, before the seed's variation
+    const char* catecEmpenho;  // category its commitments carry instead, or nullptr
 };
 std::span<const Dotacao> dotacoes();
-QString modalidade(const QString& catec); // characters 5 and 6: "3.3.90.39.00" gives "90"
+QString modalidade(const QString& catec);  // characters 5 and 6: "3.3.90.39.00" gives "90"
 Perfil perfilDaDespesa(const Dotacao& dotacao);
 bool despesaMensal(const Dotacao& dotacao);
 
 // A commitment of the year before still to be settled, known by its former classification.
 struct RestoAPagar {
     int entidade;
-    const char* programaAnterior; // "10.301.0010": function, subfunction, programme
+    const char* programaAnterior;  // "10.301.0010": function, subfunction, programme
     const char* catec;
     Recurso recurso;
     double valor;
@@ -136,4 +136,4 @@ QList<QString> credoresPara(const QString& catec);
 // The emblem of the municipality, a small PNG.
 QByteArray brasao();
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

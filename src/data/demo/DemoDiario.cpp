@@ -649,11 +649,11 @@ private:
     int restos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 Diario gerarDiario(int ano, quint32 semente, int lancamentos)
 {
     return Gerador(ano, semente, lancamentos).gerar();
 }
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

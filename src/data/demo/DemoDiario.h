@@ -12,25 +12,25 @@ namespace qarn::data::demo {
 
 // Ledger accounts the journal posts to.
 enum class Conta : quint8 {
-    PrevisaoInicial,       // 521110000 initial revenue forecast (debit)
-    PrevisaoDeducaoFundeb, // 521120101 forecast share of the education fund (credit)
-    PrevisaoAdicional,     // 521210100 re-estimate of the forecast
-    PrevisaoAjuste,        // 521210301 forecast adjustment
-    ReceitaRealizada,      // 621200000 revenue collected (credit)
-    DeducaoFundeb,         // 621310101 collected share of the education fund
-    Restituicao,           // 621320100 refunds of revenue
-    OutrasDeducoes,        // 621390100 other deductions of revenue
-    DotacaoInicial,        // 522110100 initial appropriation (debit)
-    CreditoSuplementar,    // 522120101 supplementary appropriation (debit)
-    CreditoReaberto,       // 522130100 reopened appropriation (debit)
-    AnulacaoDotacao,       // 522190101 cancelled appropriation (credit)
-    EmpenhadoALiquidar,    // 622130100 committed, not liquidated
-    LiquidadoAPagar,       // 622130300 liquidated, not paid
-    Pago,                  // 622130400 paid
-    RestosInscritos,       // 853210100 commitments of former years carried over
-    RestosEmLiquidacao,    // 853220100 ... being liquidated
-    RestosLiquidados,      // 853230100 ... liquidated
-    RestosPagos,           // 853240100 ... paid
+    PrevisaoInicial,        // 521110000 initial revenue forecast (debit)
+    PrevisaoDeducaoFundeb,  // 521120101 forecast share of the education fund (credit)
+    PrevisaoAdicional,      // 521210100 re-estimate of the forecast
+    PrevisaoAjuste,         // 521210301 forecast adjustment
+    ReceitaRealizada,       // 621200000 revenue collected (credit)
+    DeducaoFundeb,          // 621310101 collected share of the education fund
+    Restituicao,            // 621320100 refunds of revenue
+    OutrasDeducoes,         // 621390100 other deductions of revenue
+    DotacaoInicial,         // 522110100 initial appropriation (debit)
+    CreditoSuplementar,     // 522120101 supplementary appropriation (debit)
+    CreditoReaberto,        // 522130100 reopened appropriation (debit)
+    AnulacaoDotacao,        // 522190101 cancelled appropriation (credit)
+    EmpenhadoALiquidar,     // 622130100 committed, not liquidated
+    LiquidadoAPagar,        // 622130300 liquidated, not paid
+    Pago,                   // 622130400 paid
+    RestosInscritos,        // 853210100 commitments of former years carried over
+    RestosEmLiquidacao,     // 853220100 ... being liquidated
+    RestosLiquidados,       // 853230100 ... liquidated
+    RestosPagos,            // 853240100 ... paid
 };
 QString codigoConta(Conta conta);
 
@@ -75,7 +75,7 @@ inline constexpr quint8 anulacao = 25;
 inline constexpr quint8 restos = 28;
 inline constexpr quint8 encerramentoReceita = 33;
 inline constexpr quint8 encerramentoDespesa = 34;
-} // namespace tipo
+}  // namespace tipo
 
 // Where a posting comes from: the entity, its resource and earmarking, and either its revenue
 // code or its appropriation line with that line's classification.
@@ -89,19 +89,19 @@ struct Origem {
     QString funcao;
     QString subfuncao;
     QString catecDotacao;
-    QString catecEmpenho; // the category its commitments carry
+    QString catecEmpenho;  // the category its commitments carry
 };
 
 struct Lancamento {
     qint64 centavos;
-    qint32 pkemp;   // 0: no commitment
-    quint16 origem; // index into Diario::origens
-    quint16 dia;    // day of the year, 1 = 1 January
+    qint32 pkemp;    // 0: no commitment
+    quint16 origem;  // index into Diario::origens
+    quint16 dia;     // day of the year, 1 = 1 January
     Conta conta;
     quint8 tipo;
     Historico historico;
     bool debito;
-    bool classificado; // carries function, subfunction and category itself
+    bool classificado;  // carries function, subfunction and category itself
 };
 
 // A commitment (DESPES): of an appropriation line of the year, or carried over from the year before.
@@ -110,16 +110,16 @@ struct Empenho {
     qint32 numero;
     QDate data;
     qint64 centavos;
-    quint16 indice; // appropriation line, or carried-over commitment when restos
-    quint16 credor; // index into credoresPara of its category
+    quint16 indice;  // appropriation line, or carried-over commitment when restos
+    quint16 credor;  // index into credoresPara of its category
     bool restos;
-    bool catecPropria; // holds its category itself
+    bool catecPropria;  // holds its category itself
     bool modalidadePropria;
 };
 
 struct Diario {
     QList<Origem> origens;
-    std::array<std::vector<Lancamento>, 12> meses; // each month in date order
+    std::array<std::vector<Lancamento>, 12> meses;  // each month in date order
     std::vector<Empenho> empenhos;
 };
 
@@ -128,4 +128,4 @@ struct Diario {
 // postings carry them.
 Diario gerarDiario(int ano, quint32 semente, int lancamentos);
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

@@ -119,7 +119,7 @@ void validar(const DemoOpcoes& opcoes)
         throw ErroDemo(QStringLiteral("O número de lançamentos não pode ser negativo: %1.").arg(opcoes.lancamentos));
 }
 
-} // namespace
+}  // namespace
 
 QString caminhoIniDemo(const QString& pasta)
 {
@@ -189,4 +189,4 @@ DemoResumo resumirInstalacao(db::Connection& conexao)
     return resumo;
 }
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

@@ -15,8 +15,8 @@ namespace qarn::data::demo {
 
 struct DemoOpcoes {
     int ano = 2023;
-    int lancamentos = 50000; // postings of the journal, approximately
-    quint32 semente = 2023;  // the same seed gives the same data
+    int lancamentos = 50000;  // postings of the journal, approximately
+    quint32 semente = 2023;   // the same seed gives the same data
     QString senhaBanco;
 };
 
@@ -56,4 +56,4 @@ struct DemoResumo {
 
 DemoResumo resumirInstalacao(db::Connection& conexao);
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

@@ -53,7 +53,7 @@ QString textoDosDigitos(const QList<int>& digitos)
     return texto;
 }
 
-} // namespace
+}  // namespace
 
 QString completarCpf(const QString& base)
 {
@@ -73,4 +73,4 @@ QString completarCnpj(const QString& base)
     return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.right(2);
 }
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

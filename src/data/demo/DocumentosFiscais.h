@@ -13,4 +13,4 @@ QString completarCpf(const QString& base);
 // "11.222.333/0001-81". Raises std::invalid_argument when the base does not hold twelve digits.
 QString completarCnpj(const QString& base);
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

@@ -35,11 +35,11 @@ QByteArray bloco(const char* tipo, const QByteArray& dados)
 QByteArray cabecalho(int largura, int altura)
 {
     QByteArray dados = inteiro32(quint32(largura)) + inteiro32(quint32(altura));
-    dados.append(char(8)); // bits per sample
-    dados.append(char(2)); // colour type: RGB
-    dados.append(char(0)); // deflate
-    dados.append(char(0)); // adaptive filtering
-    dados.append(char(0)); // no interlace
+    dados.append(char(8));  // bits per sample
+    dados.append(char(2));  // colour type: RGB
+    dados.append(char(0));  // deflate
+    dados.append(char(0));  // adaptive filtering
+    dados.append(char(0));  // no interlace
     return dados;
 }
 
@@ -56,7 +56,7 @@ QByteArray dadosDaImagem(int largura, int altura, const QByteArray& rgb)
     return qCompress(linhas, 9).mid(4);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray codificarPngRgb(int largura, int altura, const QByteArray& rgb)
 {
@@ -67,4 +67,4 @@ QByteArray codificarPngRgb(int largura, int altura, const QByteArray& rgb)
            bloco("IEND", QByteArray());
 }
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

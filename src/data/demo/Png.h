@@ -8,4 +8,4 @@ namespace qarn::data::demo {
 // largura pixels, three bytes each, top row first.
 QByteArray codificarPngRgb(int largura, int altura, const QByteArray& rgb);
 
-} // namespace qarn::data::demo
+}  // namespace qarn::data::demo

@@ -208,8 +208,8 @@ void ClientDataSet::emptyDataSet()
 
 int ClientDataSet::changeCount() const
 {
-    const auto changed = std::count_if(records_.begin(), records_.end(),
-                                       [](const Record& r) { return r.change != RowChange::None; });
+    const auto changed =
+        std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.change != RowChange::None; });
     return int(changed) + int(deleted_.size());
 }
 
@@ -455,8 +455,7 @@ bool ClientDataSet::locate(const QString& keyFields, const QVariantList& values)
     LocateCache& cache = locateCache(keyFields);
     if (values.size() != cache.fields.size())
         throw DataSetError(QStringLiteral("A localização por '%1' recebeu %2 valor(es) para %3 campo(s)")
-                               .arg(keyFields, QString::number(values.size()),
-                                    QString::number(cache.fields.size())));
+                               .arg(keyFields, QString::number(values.size()), QString::number(cache.fields.size())));
     QVector<QVariant> key;
     key.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)

@@ -91,8 +91,8 @@ public:
     QVariant value(int field) const;
     QVariant value(const QString& field) const;
     bool isNull(const QString& field) const;
-    double asFloat(const QString& field) const;  // Null reads as 0
-    int asInteger(const QString& field) const;   // Null reads as 0
+    double asFloat(const QString& field) const;    // Null reads as 0
+    int asInteger(const QString& field) const;     // Null reads as 0
     QString asString(const QString& field) const;  // Null reads as ""
     void setValue(int field, const QVariant& value);
     void setValue(const QString& field, const QVariant& value);

@@ -43,14 +43,22 @@ struct TypeWords {
 TypeWords typeWords(FieldType type)
 {
     switch (type) {
-    case FieldType::Integer: return {"i4", nullptr};
-    case FieldType::String: return {"string", nullptr};
-    case FieldType::Float: return {"r8", nullptr};
-    case FieldType::Boolean: return {"boolean", nullptr};
-    case FieldType::Date: return {"date", nullptr};
-    case FieldType::DateTime: return {"dateTime", nullptr};
-    case FieldType::Blob: return {"bin.hex", "Binary"};
-    case FieldType::Memo: return {"bin.hex", "Text"};
+    case FieldType::Integer:
+        return {"i4", nullptr};
+    case FieldType::String:
+        return {"string", nullptr};
+    case FieldType::Float:
+        return {"r8", nullptr};
+    case FieldType::Boolean:
+        return {"boolean", nullptr};
+    case FieldType::Date:
+        return {"date", nullptr};
+    case FieldType::DateTime:
+        return {"dateTime", nullptr};
+    case FieldType::Blob:
+        return {"bin.hex", "Binary"};
+    case FieldType::Memo:
+        return {"bin.hex", "Text"};
     }
     return {"string", nullptr};
 }
@@ -96,12 +104,24 @@ void appendEscaped(QString& out, const QString& text)
 {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '<': out += u"&lt;"; break;
-        case '>': out += u"&gt;"; break;
-        case '"': out += u"&quot;"; break;
-        case '&': out += u"&amp;"; break;
-        case '\'': out += u"&apos;"; break;
-        case '\\': out += u"&#092;"; break;
+        case '<':
+            out += u"&lt;";
+            break;
+        case '>':
+            out += u"&gt;";
+            break;
+        case '"':
+            out += u"&quot;";
+            break;
+        case '&':
+            out += u"&amp;";
+            break;
+        case '\'':
+            out += u"&apos;";
+            break;
+        case '\\':
+            out += u"&#092;";
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("&#%1;").arg(int(c.unicode()), 3, 10, QLatin1Char('0'));
@@ -135,14 +155,21 @@ QString dateTimeText(const QDateTime& moment)
 QString valueText(FieldType type, const QVariant& v)
 {
     switch (type) {
-    case FieldType::Integer: return QString::number(v.toInt());
-    case FieldType::Float: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case FieldType::Date: return dateText(v.toDate());
-    case FieldType::DateTime: return dateTimeText(v.toDateTime());
-    case FieldType::Blob: return QString::fromLatin1(v.toByteArray().toBase64());
+    case FieldType::Integer:
+        return QString::number(v.toInt());
+    case FieldType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Date:
+        return dateText(v.toDate());
+    case FieldType::DateTime:
+        return dateTimeText(v.toDateTime());
+    case FieldType::Blob:
+        return QString::fromLatin1(v.toByteArray().toBase64());
     case FieldType::String:
-    case FieldType::Memo: return v.toString();
+    case FieldType::Memo:
+        return v.toString();
     }
     return {};
 }
@@ -229,9 +256,15 @@ SlotPlan planSlots(const std::vector<LoggedRow>& rows)
     std::vector<int> deletedSlots;
     for (size_t i = 0; i < rows.size(); ++i) {
         switch (rows[i].change) {
-        case RowChange::None: plan.add(rows[i].values, 0); break;
-        case RowChange::Modified: originalSlot[i] = plan.add(rows[i].original, kOriginal); break;
-        case RowChange::Deleted: deletedSlots.push_back(plan.add(rows[i].original, kDeleted)); break;
+        case RowChange::None:
+            plan.add(rows[i].values, 0);
+            break;
+        case RowChange::Modified:
+            originalSlot[i] = plan.add(rows[i].original, kOriginal);
+            break;
+        case RowChange::Deleted:
+            deletedSlots.push_back(plan.add(rows[i].original, kDeleted));
+            break;
         case RowChange::Inserted:
             if (i < baseEnd)
                 plan.log(plan.add(rows[i].values, kInserted), 0, kInserted);
@@ -309,7 +342,7 @@ QString quoted(QStringView value)
 struct PacketField {
     FieldDef def;
     QString attribute;
-    bool ansiText = false;   // 8-bit text: a reference is a byte of the code page
+    bool ansiText = false;       // 8-bit text: a reference is a byte of the code page
     bool keptIfOmitted = false;  // blob or memo: omitted in a modified version means unchanged
 };
 
@@ -341,14 +374,22 @@ PacketField readField(const PacketXml& xml)
     const QString type = xml.attribute(QLatin1String("fieldtype")).toString().toLower();
     const QString subtype = xml.attribute(QLatin1String("SUBTYPE")).toString().toLower();
     static const QHash<QString, FieldType> simple = {
-        {QStringLiteral("i1"), FieldType::Integer},        {QStringLiteral("i2"), FieldType::Integer},
-        {QStringLiteral("i4"), FieldType::Integer},        {QStringLiteral("ui1"), FieldType::Integer},
-        {QStringLiteral("ui2"), FieldType::Integer},       {QStringLiteral("ui4"), FieldType::Float},
-        {QStringLiteral("i8"), FieldType::Float},          {QStringLiteral("ui8"), FieldType::Float},
-        {QStringLiteral("r8"), FieldType::Float},          {QStringLiteral("r4"), FieldType::Float},
-        {QStringLiteral("fixed"), FieldType::Float},       {QStringLiteral("fixedfmt"), FieldType::Float},
-        {QStringLiteral("boolean"), FieldType::Boolean},   {QStringLiteral("date"), FieldType::Date},
-        {QStringLiteral("datetime"), FieldType::DateTime}, {QStringLiteral("sqldatetime"), FieldType::DateTime},
+        {QStringLiteral("i1"), FieldType::Integer},
+        {QStringLiteral("i2"), FieldType::Integer},
+        {QStringLiteral("i4"), FieldType::Integer},
+        {QStringLiteral("ui1"), FieldType::Integer},
+        {QStringLiteral("ui2"), FieldType::Integer},
+        {QStringLiteral("ui4"), FieldType::Float},
+        {QStringLiteral("i8"), FieldType::Float},
+        {QStringLiteral("ui8"), FieldType::Float},
+        {QStringLiteral("r8"), FieldType::Float},
+        {QStringLiteral("r4"), FieldType::Float},
+        {QStringLiteral("fixed"), FieldType::Float},
+        {QStringLiteral("fixedfmt"), FieldType::Float},
+        {QStringLiteral("boolean"), FieldType::Boolean},
+        {QStringLiteral("date"), FieldType::Date},
+        {QStringLiteral("datetime"), FieldType::DateTime},
+        {QStringLiteral("sqldatetime"), FieldType::DateTime},
         {QStringLiteral("sqldatetimeoffset"), FieldType::DateTime},
     };
     if (const auto it = simple.constFind(type); it != simple.constEnd()) {
@@ -468,7 +509,8 @@ std::optional<QVariant> parseValue(const PacketField& f, QStringView text)
         // "nan" and "inf" read as numbers but compare with nothing, so no order or search holds.
         return ok && std::isfinite(d) ? std::optional<QVariant>(d) : std::nullopt;
     }
-    case FieldType::Boolean: return QVariant(trimmed.front() == u'T' || trimmed.front() == u't');
+    case FieldType::Boolean:
+        return QVariant(trimmed.front() == u'T' || trimmed.front() == u't');
     case FieldType::Date: {
         DigitScanner s{trimmed};
         const std::optional<QDate> date = parseDate(s);
@@ -479,11 +521,13 @@ std::optional<QVariant> parseValue(const PacketField& f, QStringView text)
         return moment ? std::optional<QVariant>(*moment) : std::nullopt;
     }
     case FieldType::Blob: {
-        const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return decoded ? std::optional<QVariant>(*decoded) : std::nullopt;
     }
     case FieldType::String:
-    case FieldType::Memo: break;
+    case FieldType::Memo:
+        break;
     }
     return std::nullopt;
 }
@@ -755,11 +799,19 @@ private:
         void apply(int row, int replaced, int action)
         {
             switch (action) {
-            case kInserted: add({row, reader_.slotAt(row).values, {}, RowChange::Inserted}); break;
-            case kModified: replaceVersion(current(replaced), row); break;
-            case kDeleted: remove(current(row)); break;
-            case kDetailUpdates: break;
-            default: throw invalid(QStringLiteral("CHANGE_LOG com ação desconhecida %1").arg(action));
+            case kInserted:
+                add({row, reader_.slotAt(row).values, {}, RowChange::Inserted});
+                break;
+            case kModified:
+                replaceVersion(current(replaced), row);
+                break;
+            case kDeleted:
+                remove(current(row));
+                break;
+            case kDetailUpdates:
+                break;
+            default:
+                throw invalid(QStringLiteral("CHANGE_LOG com ação desconhecida %1").arg(action));
             }
         }
 

@@ -2,6 +2,8 @@
 
 namespace qarn::dataset {
 
-DataSetError::DataSetError(const QString& texto) : Erro(texto) {}
+DataSetError::DataSetError(const QString& texto) : Erro(texto)
+{
+}
 
 }  // namespace qarn::dataset

@@ -22,17 +22,23 @@ QByteArray jsonValue(const FieldDef& def, const QVariant& v)
     if (!v.isValid())
         return "null";
     switch (def.type) {
-    case FieldType::Integer: return QByteArray::number(v.toInt());
+    case FieldType::Integer:
+        return QByteArray::number(v.toInt());
     case FieldType::Float: {
         const double d = v.toDouble();
         return std::isfinite(d) ? QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1() : "null";
     }
-    case FieldType::Boolean: return v.toBool() ? "true" : "false";
-    case FieldType::Date: return jsonText(v.toDate().toString(Qt::ISODate));
-    case FieldType::DateTime: return jsonText(v.toDateTime().toString(Qt::ISODateWithMs));
-    case FieldType::Blob: return jsonText(QString::fromLatin1(v.toByteArray().toBase64()));
+    case FieldType::Boolean:
+        return v.toBool() ? "true" : "false";
+    case FieldType::Date:
+        return jsonText(v.toDate().toString(Qt::ISODate));
+    case FieldType::DateTime:
+        return jsonText(v.toDateTime().toString(Qt::ISODateWithMs));
+    case FieldType::Blob:
+        return jsonText(QString::fromLatin1(v.toByteArray().toBase64()));
     case FieldType::String:
-    case FieldType::Memo: return jsonText(v.toString());
+    case FieldType::Memo:
+        return jsonText(v.toString());
     }
     return "null";
 }

@@ -103,8 +103,9 @@ DataSetProvider::Statement DataSetProvider::statementFor(const ClientDataSet& cd
             }
         }
         const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, columns.join(QStringLiteral(", ")), marks),
-                params, false};
+        return {
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, columns.join(QStringLiteral(", ")), marks),
+            params, false};
     }
     case RowChange::Modified: {
         for (qsizetype i = 0; i < defs.size(); ++i) {
@@ -123,7 +124,8 @@ DataSetProvider::Statement DataSetProvider::statementFor(const ClientDataSet& cd
         const QString where = whereKey(cds, change.original, params);
         return {QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params, true};
     }
-    case RowChange::None: break;
+    case RowChange::None:
+        break;
     }
     return {};
 }

@@ -34,14 +34,22 @@ int FieldNames::indexOf(const QString& name) const
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Integer: return QStringLiteral("inteiro");
-    case FieldType::String: return QStringLiteral("texto");
-    case FieldType::Float: return QStringLiteral("numérico");
-    case FieldType::Boolean: return QStringLiteral("lógico");
-    case FieldType::Date: return QStringLiteral("data");
-    case FieldType::DateTime: return QStringLiteral("data e hora");
-    case FieldType::Blob: return QStringLiteral("binário");
-    case FieldType::Memo: return QStringLiteral("memorando");
+    case FieldType::Integer:
+        return QStringLiteral("inteiro");
+    case FieldType::String:
+        return QStringLiteral("texto");
+    case FieldType::Float:
+        return QStringLiteral("numérico");
+    case FieldType::Boolean:
+        return QStringLiteral("lógico");
+    case FieldType::Date:
+        return QStringLiteral("data");
+    case FieldType::DateTime:
+        return QStringLiteral("data e hora");
+    case FieldType::Blob:
+        return QStringLiteral("binário");
+    case FieldType::Memo:
+        return QStringLiteral("memorando");
     }
     return {};
 }

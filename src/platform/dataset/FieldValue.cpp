@@ -136,10 +136,17 @@ std::optional<QDate> readDate(const QVariant& v)
 {
     QDate date;
     switch (v.typeId()) {
-    case QMetaType::QDate: date = stored<QDate>(v); break;
-    case QMetaType::QDateTime: date = stored<QDateTime>(v).date(); break;
-    case QMetaType::QString: date = QDate::fromString(stored<QString>(v).trimmed(), Qt::ISODate); break;
-    default: break;
+    case QMetaType::QDate:
+        date = stored<QDate>(v);
+        break;
+    case QMetaType::QDateTime:
+        date = stored<QDateTime>(v).date();
+        break;
+    case QMetaType::QString:
+        date = QDate::fromString(stored<QString>(v).trimmed(), Qt::ISODate);
+        break;
+    default:
+        break;
     }
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
@@ -148,12 +155,17 @@ std::optional<QDateTime> readDateTime(const QVariant& v)
 {
     QDateTime moment;
     switch (v.typeId()) {
-    case QMetaType::QDateTime: moment = stored<QDateTime>(v); break;
-    case QMetaType::QDate: moment = stored<QDate>(v).startOfDay(); break;
+    case QMetaType::QDateTime:
+        moment = stored<QDateTime>(v);
+        break;
+    case QMetaType::QDate:
+        moment = stored<QDate>(v).startOfDay();
+        break;
     case QMetaType::QString:
         moment = QDateTime::fromString(stored<QString>(v).trimmed(), Qt::ISODate);
         break;
-    default: break;
+    default:
+        break;
     }
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
@@ -212,17 +224,24 @@ QVariant toFieldValue(const FieldDef& def, const QVariant& value)
     if (isNullValue(value))
         return {};
     switch (def.type) {
-    case FieldType::Integer: return orFail(readInteger(value), def, value);
-    case FieldType::Float: return orFail(readFloat(value), def, value);
+    case FieldType::Integer:
+        return orFail(readInteger(value), def, value);
+    case FieldType::Float:
+        return orFail(readFloat(value), def, value);
     case FieldType::String: {
         const std::optional<QString> text = readText(value);
         return orFail(text ? std::optional<QString>(cutToCharacters(*text, def.size)) : text, def, value);
     }
-    case FieldType::Boolean: return orFail(readBoolean(value), def, value);
-    case FieldType::Date: return orFail(readDate(value), def, value);
-    case FieldType::DateTime: return orFail(readDateTime(value), def, value);
-    case FieldType::Blob: return orFail(readBytes(value), def, value);
-    case FieldType::Memo: return orFail(readText(value), def, value);
+    case FieldType::Boolean:
+        return orFail(readBoolean(value), def, value);
+    case FieldType::Date:
+        return orFail(readDate(value), def, value);
+    case FieldType::DateTime:
+        return orFail(readDateTime(value), def, value);
+    case FieldType::Blob:
+        return orFail(readBytes(value), def, value);
+    case FieldType::Memo:
+        return orFail(readText(value), def, value);
     }
     return {};
 }
@@ -241,14 +260,22 @@ int compareValues(const QVariant& a, const QVariant& b)
     if (a.typeId() != b.typeId())
         return threeWay(a.typeId(), b.typeId());
     switch (a.typeId()) {
-    case QMetaType::Int: return threeWay(stored<int>(a), stored<int>(b));
-    case QMetaType::Double: return threeWayDouble(stored<double>(a), stored<double>(b));
-    case QMetaType::QString: return compareCodePoints(stored<QString>(a), stored<QString>(b));
-    case QMetaType::Bool: return threeWay(stored<bool>(a), stored<bool>(b));
-    case QMetaType::QDate: return threeWay(stored<QDate>(a), stored<QDate>(b));
-    case QMetaType::QDateTime: return threeWay(stored<QDateTime>(a), stored<QDateTime>(b));
-    case QMetaType::QByteArray: return threeWay(stored<QByteArray>(a), stored<QByteArray>(b));
-    default: return 0;
+    case QMetaType::Int:
+        return threeWay(stored<int>(a), stored<int>(b));
+    case QMetaType::Double:
+        return threeWayDouble(stored<double>(a), stored<double>(b));
+    case QMetaType::QString:
+        return compareCodePoints(stored<QString>(a), stored<QString>(b));
+    case QMetaType::Bool:
+        return threeWay(stored<bool>(a), stored<bool>(b));
+    case QMetaType::QDate:
+        return threeWay(stored<QDate>(a), stored<QDate>(b));
+    case QMetaType::QDateTime:
+        return threeWay(stored<QDateTime>(a), stored<QDateTime>(b));
+    case QMetaType::QByteArray:
+        return threeWay(stored<QByteArray>(a), stored<QByteArray>(b));
+    default:
+        return 0;
     }
 }
 
@@ -257,20 +284,26 @@ size_t hashValue(const QVariant& v, size_t seed)
     if (!v.isValid())
         return hashCombine(seed, 0x6e756c6cU);
     switch (v.typeId()) {
-    case QMetaType::Int: return hashCombine(seed, qHash(stored<int>(v)));
+    case QMetaType::Int:
+        return hashCombine(seed, qHash(stored<int>(v)));
     case QMetaType::Double: {
         const double d = stored<double>(v);
         // 0.0 and -0.0 are equal, and so are all NaNs whatever their bits.
         const double canonical = std::isnan(d) ? std::numeric_limits<double>::quiet_NaN() : (d == 0.0 ? 0.0 : d);
         return hashCombine(seed, qHash(canonical));
     }
-    case QMetaType::QString: return hashCombine(seed, qHash(stored<QString>(v)));
-    case QMetaType::Bool: return hashCombine(seed, qHash(stored<bool>(v)));
-    case QMetaType::QDate: return hashCombine(seed, qHash(stored<QDate>(v).toJulianDay()));
+    case QMetaType::QString:
+        return hashCombine(seed, qHash(stored<QString>(v)));
+    case QMetaType::Bool:
+        return hashCombine(seed, qHash(stored<bool>(v)));
+    case QMetaType::QDate:
+        return hashCombine(seed, qHash(stored<QDate>(v).toJulianDay()));
     case QMetaType::QDateTime:
         return hashCombine(seed, qHash(stored<QDateTime>(v).toMSecsSinceEpoch()));
-    case QMetaType::QByteArray: return hashCombine(seed, qHash(stored<QByteArray>(v)));
-    default: return seed;
+    case QMetaType::QByteArray:
+        return hashCombine(seed, qHash(stored<QByteArray>(v)));
+    default:
+        return seed;
     }
 }
 

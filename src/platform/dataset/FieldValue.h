@@ -11,7 +11,10 @@
 // exactly the C++ type of its field (int, QString, double, bool, QDate, QDateTime, QByteArray).
 namespace qarn::dataset {
 
-inline bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+inline bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 // Turns a value given by a caller into the stored form of the field; raises DataSetError when the
 // value cannot be read as the field's type. Text longer than the field is cut to its length.

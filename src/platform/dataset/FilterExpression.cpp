@@ -242,8 +242,7 @@ private:
     int parseComparison()
     {
         const Token name = take();
-        if (name.kind != Token::Name || isKeyword(name, u"AND") || isKeyword(name, u"OR")
-            || isKeyword(name, u"LIKE"))
+        if (name.kind != Token::Name || isKeyword(name, u"AND") || isKeyword(name, u"OR") || isKeyword(name, u"LIKE"))
             fail(name.kind == Token::End ? QStringLiteral("fim inesperado da expressão")
                                          : QStringLiteral("esperado um nome de campo em vez de '%1'").arg(name.text),
                  name.pos);
@@ -337,7 +336,8 @@ bool FilterExpression::evaluate(int index, const QVector<QVariant>& row) const
         return std::any_of(node.operands.begin(), node.operands.end(), [&](int o) { return evaluate(o, row); });
     case Op::And:
         return std::all_of(node.operands.begin(), node.operands.end(), [&](int o) { return evaluate(o, row); });
-    case Op::Not: return !evaluate(node.operands.front(), row);
+    case Op::Not:
+        return !evaluate(node.operands.front(), row);
     case Op::Equal:
     case Op::NotEqual: {
         const QVariant& value = row[node.field];
@@ -356,9 +356,12 @@ bool FilterExpression::evaluate(int index, const QVector<QVariant>& row) const
 bool FilterExpression::equals(const Node& node, const QVariant& value) const
 {
     switch (node.operand) {
-    case Operand::Number: return value.toDouble() == node.number;
-    case Operand::Text: return value.toString() == node.text;
-    case Operand::Prefix: return value.toString().startsWith(node.text);
+    case Operand::Number:
+        return value.toDouble() == node.number;
+    case Operand::Text:
+        return value.toString() == node.text;
+    case Operand::Prefix:
+        return value.toString().startsWith(node.text);
     }
     return false;
 }

@@ -69,7 +69,7 @@ void appendCodePoint(QString& out, char32_t codePoint)
     }
 }
 
-} // namespace
+}  // namespace
 
 PacketXml::PacketXml(QStringView text) : text_(text)
 {
@@ -372,4 +372,4 @@ char32_t PacketXml::characterReference(QStringView digits) const
     return value;
 }
 
-} // namespace qarn::dataset
+}  // namespace qarn::dataset

@@ -8,7 +8,7 @@ namespace qarn::dataset {
 
 struct XmlAttribute {
     QString name;
-    QString value; // references resolved; a literal tab or line break is a blank, as XML reads it
+    QString value;  // references resolved; a literal tab or line break is a blank, as XML reads it
 };
 
 // The XML reader of data packets: start and end tags with their attributes, one pass over the
@@ -61,12 +61,12 @@ private:
 
     QStringView text_;
     qsizetype pos_ = 0;
-    std::vector<QStringView> open_; // names of the elements entered and not yet ended
+    std::vector<QStringView> open_;  // names of the elements entered and not yet ended
     bool emptyElementPending_ = false;
-    QStringView lastEmptyElement_; // name of the empty-element tag just ended, while nothing followed
+    QStringView lastEmptyElement_;  // name of the empty-element tag just ended, while nothing followed
     QStringView name_;
     qsizetype tagStart_ = 0;
     std::vector<XmlAttribute> attributes_;
 };
 
-} // namespace qarn::dataset
+}  // namespace qarn::dataset

@@ -13,7 +13,7 @@ namespace {
 // Segments are limited to 64 KiB; half of it keeps the buffers small.
 constexpr qsizetype kSegment = 32 * 1024;
 
-} // namespace
+}  // namespace
 
 ISC_QUAD writeBlob(ThrowStatusWrapper* st, const BlobPlace& place, const QByteArray& bytes)
 {
@@ -42,4 +42,4 @@ QByteArray readBlob(ThrowStatusWrapper* st, const BlobPlace& place, ISC_QUAD id)
     return out;
 }
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

@@ -17,4 +17,4 @@ ISC_QUAD writeBlob(Firebird::ThrowStatusWrapper* st, const BlobPlace& place, con
 // The whole content of a stored blob.
 QByteArray readBlob(Firebird::ThrowStatusWrapper* st, const BlobPlace& place, ISC_QUAD id);
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

@@ -72,7 +72,7 @@ Owned<IAttachment> attach(const FbClient& client, const ConnectionParams& params
     });
 }
 
-} // namespace
+}  // namespace
 
 Connection::Connection() : impl_(std::make_shared<ConnectionImpl>())
 {
@@ -166,4 +166,4 @@ int Connection::execute(Transaction& tx, const QString& sql, const QVariantList&
     return q.execute(sql, params);
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

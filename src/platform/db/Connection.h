@@ -17,7 +17,7 @@ QString defaultClientLibrary();
 
 // The connection parameter set every connection of the program uses.
 struct ConnectionParams {
-    QString database; // local path (embedded engine) or "host:path" (server)
+    QString database;  // local path (embedded engine) or "host:path" (server)
     QString user = QStringLiteral("SGJRCQZ2");
     QString password;
     QString role = QStringLiteral("RoleName");
@@ -42,8 +42,8 @@ void checkClientLibrary(const QString& library);
 void shutdownEngine();
 
 enum class Isolation {
-    ReadCommitted,    // read committed, record version, wait: the default for everything
-    ReadOnlySnapshot, // one consistent state of the database for a whole read
+    ReadCommitted,     // read committed, record version, wait: the default for everything
+    ReadOnlySnapshot,  // one consistent state of the database for a whole read
 };
 
 class Connection;
@@ -126,25 +126,25 @@ public:
 
     int columnCount() const;
     QString columnName(int index) const;
-    int columnIndex(const QString& name) const; // -1 when absent; names compared without case
+    int columnIndex(const QString& name) const;  // -1 when absent; names compared without case
     QVariant value(int index) const;
-    QVariant value(const QString& name) const; // raises DbError for an unknown column
+    QVariant value(const QString& name) const;  // raises DbError for an unknown column
     bool isNull(const QString& name) const;
     // The value as text; NULL gives an empty text.
     QString text(const QString& name) const;
-    double number(const QString& name) const; // NULL gives 0
+    double number(const QString& name) const;  // NULL gives 0
 
     // For results of millions of rows: with decoding off, next() builds no QVariant and the
     // caller reads the columns it needs by position, straight from the fetched row. A null
     // optional is NULL; a column of another type raises DbError.
     void setDecodeRows(bool decode);
     bool isNullAt(int index) const;
-    std::optional<QByteArrayView> rawText(int index) const; // bytes in the connection's charset
-    std::optional<qint64> rawInteger(int index) const;      // unscaled: NUMERIC(15,2) gives cents
+    std::optional<QByteArrayView> rawText(int index) const;  // bytes in the connection's charset
+    std::optional<qint64> rawInteger(int index) const;       // unscaled: NUMERIC(15,2) gives cents
     std::optional<QDate> rawDate(int index) const;
 
 private:
     std::unique_ptr<QueryImpl> impl_;
 };
 
-} // namespace qarn::db
+}  // namespace qarn::db

@@ -19,7 +19,8 @@ class Call {
 public:
     explicit Call(const FbClient& client) : client_(client), raw_(client.master->getStatus()), status_(raw_.get()) {}
 
-    template <typename F> std::invoke_result_t<F, Firebird::ThrowStatusWrapper*> run(F&& f)
+    template <typename F>
+    std::invoke_result_t<F, Firebird::ThrowStatusWrapper*> run(F&& f)
     {
         try {
             return f(&status_);
@@ -34,10 +35,10 @@ private:
     Firebird::ThrowStatusWrapper status_;
 };
 
-} // namespace detail
+}  // namespace detail
 
 struct ConnectionImpl {
-    const detail::FbClient* client = nullptr; // set whenever an attachment is, and kept after it ends
+    const detail::FbClient* client = nullptr;  // set whenever an attachment is, and kept after it ends
     // The attachment the calls go to. Its reference is released only with this object, after every
     // transaction and query of the connection let go of theirs: the last release of an attachment
     // destroys the handles still open under it, so a detach that fails must not be the last one.
@@ -57,7 +58,8 @@ struct ConnectionImpl {
 
     // Runs a call that frees the handle when it succeeds (detach, commit, free, close…); its
     // failure raises DbError and the handle is released. An empty handle is left alone.
-    template <typename T, typename Ending> void end(detail::Owned<T>& handle, Ending&& ending) const
+    template <typename T, typename Ending>
+    void end(detail::Owned<T>& handle, Ending&& ending) const
     {
         if (!handle)
             return;
@@ -66,7 +68,8 @@ struct ConnectionImpl {
     }
 
     // The same where a failure leaves nothing to do but let go of the handle.
-    template <typename T, typename Ending> void endQuietly(detail::Owned<T>& handle, Ending&& ending) const
+    template <typename T, typename Ending>
+    void endQuietly(detail::Owned<T>& handle, Ending&& ending) const
     {
         try {
             end(handle, std::forward<Ending>(ending));
@@ -87,4 +90,4 @@ struct TransactionHandle {
     void finish(bool commit) { connection->endTransaction(transaction, commit); }
 };
 
-} // namespace qarn::db
+}  // namespace qarn::db

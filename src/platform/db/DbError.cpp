@@ -7,4 +7,4 @@ DbError::DbError(const QString& texto, QVector<long> codes)
 {
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

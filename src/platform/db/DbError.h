@@ -37,6 +37,6 @@ inline constexpr long badDatabaseFormat = 335544323;
 inline constexpr long networkError = 335544721;
 inline constexpr long deadlock = 335544336;
 inline constexpr long updateConflict = 335544765;
-} // namespace fbcode
+}  // namespace fbcode
 
-} // namespace qarn::db
+}  // namespace qarn::db

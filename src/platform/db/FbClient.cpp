@@ -108,7 +108,7 @@ void shutDownEngineAtExit()
     Q_UNUSED(registered);
 }
 
-} // namespace
+}  // namespace
 
 const FbClient& loadClient(const QString& library)
 {
@@ -149,7 +149,7 @@ void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status)
     throw DbError(text.trimmed(), std::move(codes));
 }
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail
 
 namespace qarn::db {
 
@@ -163,4 +163,4 @@ void shutdownEngine()
     }
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

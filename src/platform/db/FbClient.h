@@ -7,7 +7,7 @@ class IMaster;
 class IUtil;
 class IProvider;
 class IStatus;
-} // namespace Firebird
+}  // namespace Firebird
 
 namespace qarn::db::detail {
 
@@ -27,4 +27,4 @@ void ensureUtf8FileNames();
 // Turns a failed call's status into our error, with the engine's text and codes.
 [[noreturn]] void raiseFromStatus(const FbClient& client, const Firebird::IStatus* status);
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

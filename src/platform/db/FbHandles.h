@@ -11,7 +11,8 @@
 
 namespace qarn::db::detail {
 
-template <typename T> constexpr HandleKind handleKindOf()
+template <typename T>
+constexpr HandleKind handleKindOf()
 {
     using namespace Firebird;
     if constexpr (std::is_same_v<T, IStatus>)
@@ -106,4 +107,4 @@ private:
     T* handle_ = nullptr;
 };
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

@@ -29,7 +29,7 @@ HandleTally& tallyOf(Ledger& l, HandleKind kind)
     return l.tallies[size_t(kind)];
 }
 
-} // namespace
+}  // namespace
 
 const char* handleKindName(HandleKind kind)
 {
@@ -86,4 +86,4 @@ HandleTally handleTally(HandleKind kind)
     return tallyOf(l, kind);
 }
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

@@ -37,4 +37,4 @@ void noteHandleTaken(HandleKind kind, const void* handle);
 void noteHandleEnded(HandleKind kind, const void* handle);
 HandleTally handleTally(HandleKind kind);
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

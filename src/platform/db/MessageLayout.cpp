@@ -57,14 +57,16 @@ QVariant scaled(qint64 v, int scale)
     return qlonglong(v);
 }
 
-template <typename T> T fromMessage(const unsigned char* p)
+template <typename T>
+T fromMessage(const unsigned char* p)
 {
     T x;
     std::memcpy(&x, p, sizeof x);
     return x;
 }
 
-template <typename T> void intoMessage(unsigned char* p, const T& x)
+template <typename T>
+void intoMessage(unsigned char* p, const T& x)
 {
     std::memcpy(p, &x, sizeof x);
 }
@@ -106,7 +108,7 @@ bool carriesBytes(Kind kind)
     return kind == Kind::Text || kind == Kind::Bytes;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray encodeText(const QString& text, const QString& charset)
 {
@@ -398,4 +400,4 @@ QVariant OutputMessage::read(ThrowStatusWrapper* st, IUtil* util, const BlobPlac
     }
 }
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

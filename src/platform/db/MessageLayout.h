@@ -64,11 +64,11 @@ private:
     void writeText(Firebird::ThrowStatusWrapper* st, const BlobPlace& blobs, unsigned i, unsigned char* p);
     bool declaredBlob(Firebird::ThrowStatusWrapper* st, unsigned i);
 
-    Owned<Firebird::IMessageMetadata> declared_; // as the statement declares it
-    Owned<Firebird::IMessageMetadata> used_;     // with the types of the values given
+    Owned<Firebird::IMessageMetadata> declared_;  // as the statement declares it
+    Owned<Firebird::IMessageMetadata> used_;      // with the types of the values given
     std::vector<Kind> kinds_;
     std::vector<unsigned char> buffer_;
-    std::vector<QByteArray> bytes_; // text and binary values of the call, converted once
+    std::vector<QByteArray> bytes_;  // text and binary values of the call, converted once
 };
 
 // One row of a result as the engine delivers it, and the description of its columns.
@@ -80,7 +80,7 @@ public:
     Firebird::IMessageMetadata* metadata() const { return meta_.get(); }
     unsigned char* data() { return buffer_.data(); }
     const std::vector<Column>& columns() const { return columns_; }
-    int columnIndex(const QString& name) const; // -1 when absent; names compared without case
+    int columnIndex(const QString& name) const;  // -1 when absent; names compared without case
 
     // Where a column's value lies in the fetched row: nullptr when it is NULL.
     const unsigned char* valueOf(const Column& c) const;
@@ -94,4 +94,4 @@ private:
     std::vector<unsigned char> buffer_;
 };
 
-} // namespace qarn::db::detail
+}  // namespace qarn::db::detail

@@ -26,7 +26,7 @@ QString withoutTerminator(const QString& sql)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 struct QueryImpl {
     std::shared_ptr<ConnectionImpl> connection;
@@ -40,10 +40,10 @@ struct QueryImpl {
     detail::OutputMessage output;
 
     Owned<IResultSet> cursor;
-    bool pendingRow = false; // a statement without cursor returned its single row
+    bool pendingRow = false;  // a statement without cursor returned its single row
     bool open = false;
     bool decodeRows = true;
-    std::optional<Call> fetchCall; // one status for every fetch of a long result
+    std::optional<Call> fetchCall;  // one status for every fetch of a long result
     QVector<QVariant> row;
 
     const FbClient& client() const { return *connection->client; }
@@ -341,7 +341,7 @@ const unsigned char* rawField(const QueryImpl& q, int index, std::initializer_li
     return q.output.valueOf(c);
 }
 
-} // namespace
+}  // namespace
 
 bool Query::isNullAt(int index) const
 {
@@ -374,4 +374,4 @@ std::optional<QDate> Query::rawDate(int index) const
     return detail::dateFromEngine(d);
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

@@ -74,4 +74,4 @@ void runSqlScript(Connection& connection, const QString& script)
         connection.execute(statement);
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

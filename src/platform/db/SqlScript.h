@@ -14,4 +14,4 @@ QStringList splitSqlScript(const QString& script);
 // Runs every statement of a script, each committed on its own (DDL must be visible to the next).
 void runSqlScript(Connection& connection, const QString& script);
 
-} // namespace qarn::db
+}  // namespace qarn::db

@@ -22,7 +22,7 @@ void insertIsolation(ThrowStatusWrapper* st, IXpbBuilder* tpb, Isolation isolati
     tpb->insertTag(st, isc_tpb_wait);
 }
 
-} // namespace
+}  // namespace
 
 Owned<ITransaction> ConnectionImpl::start(Isolation isolation)
 {
@@ -66,4 +66,4 @@ void Transaction::rollback()
         handle_->finish(false);
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

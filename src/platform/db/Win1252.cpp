@@ -22,7 +22,7 @@ int encodeChar(char16_t c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QString fromWin1252(const char* data, int size)
 {
@@ -59,4 +59,4 @@ bool fitsWin1252(const QString& text)
     return true;
 }
 
-} // namespace qarn::db
+}  // namespace qarn::db

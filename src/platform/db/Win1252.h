@@ -14,4 +14,4 @@ QByteArray toWin1252(const QString& text);
 // True when every character of the text can be stored in the database unchanged.
 bool fitsWin1252(const QString& text);
 
-} // namespace qarn::db
+}  // namespace qarn::db

@@ -21,8 +21,7 @@ QString findCaseInsensitive(const QString& folder, const QString& name)
     const QString exact = joined(folder, name);
     if (QFileInfo(exact).isFile())
         return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return joined(folder, entry);

@@ -193,9 +193,13 @@ void save(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-IniError::IniError(const QString& texto) : Erro(texto) {}
+IniError::IniError(const QString& texto) : Erro(texto)
+{
+}
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
+IniFile::IniFile(QString path) : path_(std::move(path))
+{
+}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
@@ -245,8 +249,8 @@ std::optional<QString> IniFile::find(const QString& section, const QString& key)
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     if (value.contains(u'\r') || value.contains(u'\n'))
-        throw IniError(cannotWrite(path_) + QStringLiteral(" (o valor da chave ") + key
-                       + QStringLiteral(" contém quebra de linha)"));
+        throw IniError(cannotWrite(path_) + QStringLiteral(" (o valor da chave ") + key +
+                       QStringLiteral(" contém quebra de linha)"));
     const std::optional<QByteArray> bytes = readBytes(path_);
     if (!bytes)
         throw IniError(cannotWrite(path_));

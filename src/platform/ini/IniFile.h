@@ -21,7 +21,7 @@ public:
 
 private:
     friend class IniFile;
-    QHash<QString, QString> values_; // by case-folded key
+    QHash<QString, QString> values_;  // by case-folded key
 };
 
 // A Windows INI file shared with the other programs of the suite, so it is opened anew at every

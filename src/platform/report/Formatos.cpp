@@ -60,7 +60,7 @@ bool ehNumero(const QVariant& v)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString formataExibicao(const QVariant& valor, const QString& formato)
 {
@@ -75,4 +75,4 @@ QString formataExibicao(const QVariant& valor, const QString& formato)
     return numero(v, leSecao(secoes[0]));
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

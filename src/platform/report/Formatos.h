@@ -11,4 +11,4 @@ namespace qarn::report {
 // zeros after '.' fix the decimals. Null prints blank; an empty format prints the value as text.
 QString formataExibicao(const QVariant& valor, const QString& formato);
 
-} // namespace qarn::report
+}  // namespace qarn::report

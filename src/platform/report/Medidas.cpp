@@ -40,7 +40,7 @@ double emMm(double pixels)
     return pixels / kDpi * kMmPorPolegada;
 }
 
-} // namespace
+}  // namespace
 
 QFont fonteQt(const Fonte& fonte)
 {
@@ -97,4 +97,4 @@ QStringList quebraLinhas(const QString& texto, const Fonte& fonte, double largur
     return linhas;
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

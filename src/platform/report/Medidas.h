@@ -13,10 +13,10 @@ namespace qarn::report {
 QFont fonteQt(const Fonte& fonte);
 double larguraTexto(const QString& texto, const Fonte& fonte);
 double alturaLinha(const Fonte& fonte);
-double ascendente(const Fonte& fonte); // from the top of a line to its baseline
+double ascendente(const Fonte& fonte);  // from the top of a line to its baseline
 // The text cut with an ellipsis to fit the width.
 QString cortaTexto(const QString& texto, const Fonte& fonte, double largura);
 // The text broken into lines at blanks to fit the width; a word longer than the width is cut.
 QStringList quebraLinhas(const QString& texto, const Fonte& fonte, double largura);
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -6,7 +6,8 @@ namespace qarn::report {
 
 namespace {
 
-template <typename T> std::vector<T*> filhosDiretos(const QObject* pai)
+template <typename T>
+std::vector<T*> filhosDiretos(const QObject* pai)
 {
     std::vector<T*> r;
     for (QObject* o : pai->children())
@@ -15,7 +16,7 @@ template <typename T> std::vector<T*> filhosDiretos(const QObject* pai)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 ItemRelatorio::ItemRelatorio(TipoItem tipo, const QString& nome, QObject* dono) : QObject(dono), tipo_(tipo)
 {
@@ -109,4 +110,4 @@ bool defineVisivel(const QObject& dono, const QString& nome, bool visivel)
     return item != nullptr;
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

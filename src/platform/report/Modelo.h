@@ -22,7 +22,7 @@ namespace qarn::report {
 
 struct Fonte {
     QString familia = QStringLiteral("Liberation Sans");
-    double tamanho = 8; // points
+    double tamanho = 8;  // points
     bool negrito = false;
     bool italico = false;
 
@@ -30,15 +30,15 @@ struct Fonte {
 };
 
 enum class TipoItem {
-    Rotulo,          // fixed text
-    Campo,           // a field of the current row, with a display format
-    Soma,            // sum of a field over the group of its band (over the whole report outside groups)
-    Linha,           // horizontal rule at the top of the frame (vertical when the frame has no width)
-    Retangulo,       // filled box
-    Imagem,          // picture, centred in its frame with its aspect ratio kept
-    Regiao,          // frame holding other items; hiding it hides them all
-    SubRelatorio,    // a report of its own data printed inside the band, which grows with it
-    ContadorPaginas, // "Página n de m"
+    Rotulo,           // fixed text
+    Campo,            // a field of the current row, with a display format
+    Soma,             // sum of a field over the group of its band (over the whole report outside groups)
+    Linha,            // horizontal rule at the top of the frame (vertical when the frame has no width)
+    Retangulo,        // filled box
+    Imagem,           // picture, centred in its frame with its aspect ratio kept
+    Regiao,           // frame holding other items; hiding it hides them all
+    SubRelatorio,     // a report of its own data printed inside the band, which grows with it
+    ContadorPaginas,  // "Página n de m"
 };
 
 enum class Alinhamento { Esquerda, Centro, Direita };
@@ -70,17 +70,17 @@ public:
     bool visivel() const { return visivel_; }
     void setVisivel(bool visivel) { visivel_ = visivel; }
 
-    QRectF area; // mm, relative to the band or region
+    QRectF area;  // mm, relative to the band or region
     QString campo;
-    QString formato; // display format of Campo and Soma
+    QString formato;  // display format of Campo and Soma
     Alinhamento alinhamento = Alinhamento::Esquerda;
     Fonte fonte;
-    QColor cor = Qt::black;   // text and rule colour
-    QColor preenchimento;     // box fill; invalid = none
-    double espessura = 0.2;   // rule or border width, mm; 0 = no border on boxes
-    bool quebraTexto = false; // long text wraps onto more lines and the band grows
-    QString abaixoDe;         // moves down with the bottom of this sibling item when it grows
-    QByteArray imagem;        // PNG (or any Qt-readable) bytes of an Imagem
+    QColor cor = Qt::black;    // text and rule colour
+    QColor preenchimento;      // box fill; invalid = none
+    double espessura = 0.2;    // rule or border width, mm; 0 = no border on boxes
+    bool quebraTexto = false;  // long text wraps onto more lines and the band grows
+    QString abaixoDe;          // moves down with the bottom of this sibling item when it grows
+    QByteArray imagem;         // PNG (or any Qt-readable) bytes of an Imagem
 
     // Items of a region.
     std::vector<ItemRelatorio*> itens() const;
@@ -106,7 +106,7 @@ public:
     bool visivel() const { return visivel_; }
     void setVisivel(bool visivel) { visivel_ = visivel; }
 
-    double altura = 5; // mm, as designed; stretching items make it taller
+    double altura = 5;  // mm, as designed; stretching items make it taller
     std::function<void()> BeforePrint;
 
     std::vector<ItemRelatorio*> itens() const;
@@ -124,15 +124,15 @@ public:
     Grupo(const QString& nome, QObject* dono);
 
     QString campo;
-    bool novaPagina = false;         // each instance after the first starts a page
-    bool manterJunto = false;        // an instance starts on a new page if it would not fit where it is
-    bool reimprimeCabecalho = false; // header printed again at the top of each page the group goes on
-    Banda* cabecalho = nullptr;      // optional
-    Banda* rodape = nullptr;         // optional
+    bool novaPagina = false;          // each instance after the first starts a page
+    bool manterJunto = false;         // an instance starts on a new page if it would not fit where it is
+    bool reimprimeCabecalho = false;  // header printed again at the top of each page the group goes on
+    Banda* cabecalho = nullptr;       // optional
+    Banda* rodape = nullptr;          // optional
 };
 
 struct Papel {
-    QSizeF tamanho{297, 210}; // mm, A4 landscape
+    QSizeF tamanho{297, 210};  // mm, A4 landscape
     double margemEsquerda = 6.35;
     double margemTopo = 6.35;
     double margemDireita = 6.35;
@@ -147,12 +147,12 @@ public:
     explicit Relatorio(const QString& nome, QObject* dono = nullptr);
 
     Papel papel;
-    QString pipeline; // name of the pipeline the report runs over
+    QString pipeline;  // name of the pipeline the report runs over
     QString textoSemDados = QStringLiteral("Nenhum dado para imprimir.");
-    std::function<void()> BeforePrint; // before each run (and each of its passes)
+    std::function<void()> BeforePrint;  // before each run (and each of its passes)
 
-    Banda* banda(TipoBanda tipo) const; // the first band of the kind, or null
-    std::vector<Grupo*> grupos() const; // outermost first
+    Banda* banda(TipoBanda tipo) const;  // the first band of the kind, or null
+    std::vector<Grupo*> grupos() const;  // outermost first
 
     // Binds a pipeline of this report or of one of its sub-reports to a table; the table must
     // outlive the runs.
@@ -179,4 +179,4 @@ bool defineTexto(const QObject& dono, const QString& nome, const QString& texto)
 bool defineVisivel(const QObject& dono, const QString& nome, bool visivel);
 ItemRelatorio* procuraItem(const QObject& dono, const QString& nome);
 
-} // namespace qarn::report
+}  // namespace qarn::report

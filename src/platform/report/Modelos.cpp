@@ -17,7 +17,8 @@ namespace {
 const QString kFormato = QStringLiteral("qarn-relatorio");
 constexpr int kVersao = 1;
 
-template <typename E, size_t N> using Nomes = std::array<std::pair<E, const char*>, N>;
+template <typename E, size_t N>
+using Nomes = std::array<std::pair<E, const char*>, N>;
 
 constexpr Nomes<TipoItem, 9> kTiposItem{{{TipoItem::Rotulo, "rotulo"},
                                          {TipoItem::Campo, "campo"},
@@ -37,7 +38,8 @@ constexpr Nomes<TipoBanda, 6> kTiposBanda{{{TipoBanda::CabecalhoPagina, "cabecal
 constexpr Nomes<Alinhamento, 3> kAlinhamentos{
     {{Alinhamento::Esquerda, "esquerda"}, {Alinhamento::Centro, "centro"}, {Alinhamento::Direita, "direita"}}};
 
-template <typename E, size_t N> QString nomeDe(const Nomes<E, N>& nomes, E valor)
+template <typename E, size_t N>
+QString nomeDe(const Nomes<E, N>& nomes, E valor)
 {
     for (const auto& [v, nome] : nomes)
         if (v == valor)
@@ -45,7 +47,8 @@ template <typename E, size_t N> QString nomeDe(const Nomes<E, N>& nomes, E valor
     return {};
 }
 
-template <typename E, size_t N> E valorDe(const Nomes<E, N>& nomes, const QString& nome, const char* oQue)
+template <typename E, size_t N>
+E valorDe(const Nomes<E, N>& nomes, const QString& nome, const char* oQue)
 {
     for (const auto& [v, n] : nomes)
         if (nome == QLatin1String(n))
@@ -161,11 +164,11 @@ struct Faixa {
     double minimo;
     double maximo;
 };
-constexpr Faixa kPosicao{-10000, 10000}; // mm, from the band or region
-constexpr Faixa kExtensao{0, 10000};     // mm
-constexpr Faixa kPapel{10, 10000};       // mm
-constexpr Faixa kCorpoFonte{1, 1000};    // points
-constexpr Faixa kEspessura{0, 100};      // mm
+constexpr Faixa kPosicao{-10000, 10000};  // mm, from the band or region
+constexpr Faixa kExtensao{0, 10000};      // mm
+constexpr Faixa kPapel{10, 10000};        // mm
+constexpr Faixa kCorpoFonte{1, 1000};     // points
+constexpr Faixa kEspessura{0, 100};       // mm
 constexpr int kMaxNiveis = 16;
 
 [[noreturn]] void invalido(const QString& motivo)
@@ -299,7 +302,7 @@ void leRelatorio(const QJsonObject& o, Relatorio& r, int nivel)
 
 const QString kNaoEhModelo = QStringLiteral("O conteúdo lido não é um modelo de relatório");
 
-} // namespace
+}  // namespace
 
 QByteArray modeloEmJson(const Relatorio& relatorio)
 {
@@ -365,4 +368,4 @@ std::unique_ptr<Relatorio> carregaModelo(const QString& arquivo, QObject* dono)
     }
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -28,4 +28,4 @@ std::unique_ptr<Relatorio> carregaModelo(QIODevice& origem, QObject* dono = null
 void salvaModelo(const Relatorio& relatorio, const QString& arquivo);
 std::unique_ptr<Relatorio> carregaModelo(const QString& arquivo, QObject* dono = nullptr);
 
-} // namespace qarn::report
+}  // namespace qarn::report

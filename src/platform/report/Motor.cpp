@@ -14,7 +14,7 @@ namespace qarn::report {
 
 namespace {
 
-constexpr double kFolga = 0.01; // mm: below this, measures are equal
+constexpr double kFolga = 0.01;  // mm: below this, measures are equal
 
 // The sums of one group instance (or of the whole report) and how tall it is expected to print.
 struct Instancia {
@@ -337,9 +337,9 @@ private:
         if (!fixa) {
             paginaVazia_ = false;
             if (paginado_)
-                ultimaBanda_ = inteira ? UltimaBanda{pagina_.elementos.size() - m.elementos.size(), y_ - m.altura,
-                                                     m.altura}
-                                       : UltimaBanda{};
+                ultimaBanda_ = inteira
+                                   ? UltimaBanda{pagina_.elementos.size() - m.elementos.size(), y_ - m.altura, m.altura}
+                                   : UltimaBanda{};
         }
     }
 
@@ -606,7 +606,7 @@ private:
     std::unordered_map<const QObject*, std::vector<ItemRelatorio*>> itens_;
 };
 
-} // namespace
+}  // namespace
 
 int executa(Relatorio& relatorio, const DestinoPagina& destino)
 {
@@ -626,4 +626,4 @@ std::vector<Pagina> geraPaginas(Relatorio& relatorio)
     return paginas;
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

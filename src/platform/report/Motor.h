@@ -21,4 +21,4 @@ int executa(Relatorio& relatorio, const DestinoPagina& destino);
 // The whole display list of a run, for the preview and the tests.
 std::vector<Pagina> geraPaginas(Relatorio& relatorio);
 
-} // namespace qarn::report
+}  // namespace qarn::report

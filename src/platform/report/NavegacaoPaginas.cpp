@@ -33,4 +33,4 @@ QString NavegacaoPaginas::rotulo() const
     return QStringLiteral("Página %1 de %2").arg(atual_).arg(total_);
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -9,7 +9,7 @@ class NavegacaoPaginas {
 public:
     explicit NavegacaoPaginas(int total) : total_(total < 1 ? 1 : total) {}
 
-    int atual() const { return atual_; } // from 1
+    int atual() const { return atual_; }  // from 1
     int total() const { return total_; }
     void primeira() { atual_ = 1; }
     void ultima() { atual_ = total_; }
@@ -22,9 +22,9 @@ public:
     double zoom() const { return zoom_; }
     void aproxima();
     void afasta();
-    void defineZoom(double zoom); // kept between kZoomMinimo and kZoomMaximo
+    void defineZoom(double zoom);  // kept between kZoomMinimo and kZoomMaximo
 
-    QString rotulo() const; // "Página 2 de 5"
+    QString rotulo() const;  // "Página 2 de 5"
 
     static constexpr double kZoomMinimo = 0.25;
     static constexpr double kZoomMaximo = 4.0;
@@ -35,4 +35,4 @@ private:
     double zoom_ = 1.0;
 };
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void falha(const QString& arquivo)
 {
-    throw Erro(QStringLiteral("O arquivo %1 não é um PDF que se possa completar.").arg(QDir::toNativeSeparators(arquivo)));
+    throw Erro(
+        QStringLiteral("O arquivo %1 não é um PDF que se possa completar.").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 // Offsets of the objects of the file's cross-reference table, and its trailer.
@@ -121,7 +122,7 @@ QByteArray metadadosComAutor(const QByteArray& objeto, int numero, const QString
            QByteArray::number(xmp.size()) + "\n>>\nstream\n" + xmp + "endstream\nendobj";
 }
 
-} // namespace
+}  // namespace
 
 void acrescentaAutorPdf(QByteArray& pdf, const QString& autor, const QString& arquivo)
 {
@@ -159,4 +160,4 @@ void acrescentaAutorPdf(QByteArray& pdf, const QString& autor, const QString& ar
         falha(arquivo);
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -12,4 +12,4 @@ namespace qarn::report {
 // the bytes are not such a PDF.
 void acrescentaAutorPdf(QByteArray& pdf, const QString& autor, const QString& arquivo);
 
-} // namespace qarn::report
+}  // namespace qarn::report

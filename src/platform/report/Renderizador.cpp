@@ -134,7 +134,7 @@ private:
     std::unique_ptr<QPainter> pintor_;
 };
 
-} // namespace
+}  // namespace
 
 QPageLayout layoutDaPagina(const QSizeF& tamanho)
 {
@@ -202,4 +202,4 @@ void gravaPdf(const std::vector<Pagina>& paginas, const QString& arquivo, const 
     pdf.grava(metadados.autor);
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -23,8 +23,8 @@ QImage imagemDaPagina(const Pagina& pagina, double dpi);
 
 struct MetadadosPdf {
     QString titulo;
-    QString autor;   // the entity the statement belongs to
-    QString criador; // the program that wrote it
+    QString autor;    // the entity the statement belongs to
+    QString criador;  // the program that wrote it
 };
 
 // Writes the report as PDF/A-1b, one page at a time as the engine finishes it; returns the page
@@ -33,4 +33,4 @@ int gravaPdf(Relatorio& relatorio, const QString& arquivo, const MetadadosPdf& m
 // The same from pages already laid out (the preview's "save as PDF").
 void gravaPdf(const std::vector<Pagina>& paginas, const QString& arquivo, const MetadadosPdf& metadados);
 
-} // namespace qarn::report
+}  // namespace qarn::report

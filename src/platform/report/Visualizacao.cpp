@@ -10,13 +10,15 @@ Costura<Visualizacao*>& instalada()
     return costura;
 }
 
-} // namespace
+}  // namespace
 
 Visualizacao* visualizacao()
 {
     return instalada().atual();
 }
 
-InstalaVisualizacao::InstalaVisualizacao(Visualizacao& v) : Instalacao(instalada(), &v) {}
+InstalaVisualizacao::InstalaVisualizacao(Visualizacao& v) : Instalacao(instalada(), &v)
+{
+}
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -24,4 +24,4 @@ public:
     explicit InstalaVisualizacao(Visualizacao& v);
 };
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -26,7 +26,7 @@ DecimalText writeSignificant(double value)
     char text[32];
     const auto written =
         std::to_chars(text, text + sizeof text, std::abs(value), std::chars_format::scientific, significantDigits - 1);
-    const std::string_view s(text, size_t(written.ptr - text)); // "d.dddddddddddddde±XX"
+    const std::string_view s(text, size_t(written.ptr - text));  // "d.dddddddddddddde±XX"
     const size_t e = s.find('e');
 
     DecimalText decimal;
@@ -77,7 +77,7 @@ double readBack(const DecimalText& decimal)
     return decimal.negative ? -magnitude : magnitude;
 }
 
-} // namespace
+}  // namespace
 
 double Arredonda(int digits, double value)
 {
@@ -88,4 +88,4 @@ double Arredonda(int digits, double value)
     return readBack(decimal);
 }
 
-} // namespace qarn::text
+}  // namespace qarn::text

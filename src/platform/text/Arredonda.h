@@ -9,4 +9,4 @@ namespace qarn::text {
 // Independent of the process locale.
 double Arredonda(int digits, double value);
 
-} // namespace qarn::text
+}  // namespace qarn::text

@@ -23,7 +23,9 @@ class SoCursor final : public JanelaEspera {
 
 }  // namespace
 
-InstalaEspera::InstalaEspera(FabricaEspera fabrica) : Instalacao(fabricaInstalada(), std::move(fabrica)) {}
+InstalaEspera::InstalaEspera(FabricaEspera fabrica) : Instalacao(fabricaInstalada(), std::move(fabrica))
+{
+}
 
 Aguarde::Aguarde()
 {

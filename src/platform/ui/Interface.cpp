@@ -43,7 +43,9 @@ Interface& atual()
     return interface ? *interface : terminal;
 }
 
-InstalaInterface::InstalaInterface(Interface& interface) : Instalacao(instalada(), &interface) {}
+InstalaInterface::InstalaInterface(Interface& interface) : Instalacao(instalada(), &interface)
+{
+}
 
 QString textoDoErro(const std::exception& erro)
 {

@@ -43,7 +43,8 @@ QLineEdit* criaEdicao(const QString& nomeObjeto, int tamanho)
 
 }  // namespace
 
-TFDefineAssina::TFDefineAssina(data::Tdm& modulo, QWidget* parent) : ComPaginaVista<QDialog>(parent), dm_(modulo), logica_(modulo)
+TFDefineAssina::TFDefineAssina(data::Tdm& modulo, QWidget* parent)
+    : ComPaginaVista<QDialog>(parent), dm_(modulo), logica_(modulo)
 {
     setObjectName(QStringLiteral("FDefineAssina"));
     FDefineAssina = this;

@@ -1,9 +1,9 @@
 #include "statements/forms/UQuadroGeral.h"
 
-#include "platform/ui/qt/Ajuda.h"
 #include "controls/forms/UEDateEd.h"
 #include "data/BaseDados.h"
 #include "data/Caminhos.h"
+#include "platform/ui/qt/Ajuda.h"
 #include "platform/ui/qt/MessageBoxes.h"
 
 #include <QButtonGroup>
@@ -45,18 +45,13 @@ QGroupBox* grupoDeRadios(const QString& titulo, QButtonGroup* grupo, const QStri
 }  // namespace
 
 TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
-    : ComPaginaVista<QDialog>(parent)
-    , PnTitulo(new QLabel(kTituloDesenho, this))
-    , RadioPeriodo(new QButtonGroup(this))
-    , PanelPeriodo(new QLabel(tituloDoPeriodo(TipoPeriodo::Trimestre), this))
-    , cbMesRef(new QComboBox(this))
-    , evDataIni(new controls::TEvDateEdit(this))
-    , evDataFim(new controls::TEvDateEdit(this))
-    , grUnid(new QButtonGroup(this))
-    , ckNovoLayout(new QCheckBox(QStringLiteral("Imprimir utilizando o novo Layout do dia: 17/05/2023"), this))
-    , spHelp(new QToolButton(this))
-    , BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this))
-    , btncancel(new QPushButton(QStringLiteral("Sair"), this))
+    : ComPaginaVista<QDialog>(parent), PnTitulo(new QLabel(kTituloDesenho, this)), RadioPeriodo(new QButtonGroup(this)),
+      PanelPeriodo(new QLabel(tituloDoPeriodo(TipoPeriodo::Trimestre), this)), cbMesRef(new QComboBox(this)),
+      evDataIni(new controls::TEvDateEdit(this)), evDataFim(new controls::TEvDateEdit(this)),
+      grUnid(new QButtonGroup(this)),
+      ckNovoLayout(new QCheckBox(QStringLiteral("Imprimir utilizando o novo Layout do dia: 17/05/2023"), this)),
+      spHelp(new QToolButton(this)), BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
+      btncancel(new QPushButton(QStringLiteral("Sair"), this))
 {
     FrmQuadroGeral = this;
     setObjectName(QStringLiteral("FrmQuadroGeral"));
@@ -72,12 +67,12 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
         "QLabel { font-weight: bold; font-size: 13px; color: #0b2f3a; padding: 6px; border: 1px solid #7fa9a9;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #bfdcdc); }"));
 
-    auto* caixaPeriodo = grupoDeRadios(QString(), RadioPeriodo,
-                                       {QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")}, this);
+    auto* caixaPeriodo =
+        grupoDeRadios(QString(), RadioPeriodo, {QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")}, this);
     caixaPeriodo->setObjectName(QStringLiteral("RadioPeriodo"));
     PanelPeriodo->setObjectName(QStringLiteral("PanelPeriodo"));
-    PanelPeriodo->setStyleSheet(QStringLiteral(
-        "QLabel { font-weight: bold; color: white; background: #2f6f6f; padding: 3px 6px; }"));
+    PanelPeriodo->setStyleSheet(
+        QStringLiteral("QLabel { font-weight: bold; color: white; background: #2f6f6f; padding: 3px 6px; }"));
     cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
     cbMesRef->addItems(itensDoPeriodo(TipoPeriodo::Trimestre));
     cbMesRef->setCurrentIndex(-1);
@@ -95,8 +90,8 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
     linhaDatas->addWidget(evDataFim);
     linhaDatas->addStretch();
 
-    auto* caixaUnidade = grupoDeRadios(QStringLiteral("Valores em"), grUnid,
-                                       {QStringLiteral("R$1"), QStringLiteral("R$1000")}, this);
+    auto* caixaUnidade =
+        grupoDeRadios(QStringLiteral("Valores em"), grUnid, {QStringLiteral("R$1"), QStringLiteral("R$1000")}, this);
     caixaUnidade->setObjectName(QStringLiteral("grUnid"));
     ckNovoLayout->setObjectName(QStringLiteral("ckNovoLayout"));
     ckNovoLayout->hide();

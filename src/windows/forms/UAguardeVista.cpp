@@ -24,7 +24,8 @@ QPixmap ampulheta()
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(0, 96, 96), 3));
     g.setBrush(QColor(240, 240, 225));
-    const QPolygon vidro{QPoint(20, 10), QPoint(56, 10), QPoint(40, 38), QPoint(56, 67), QPoint(20, 67), QPoint(36, 38)};
+    const QPolygon vidro{QPoint(20, 10), QPoint(56, 10), QPoint(40, 38),
+                         QPoint(56, 67), QPoint(20, 67), QPoint(36, 38)};
     g.drawPolygon(vidro);
     g.setBrush(QColor(200, 160, 60));
     g.setPen(Qt::NoPen);
@@ -47,12 +48,9 @@ private:
 }  // namespace
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
-    : ComPaginaVista<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , Img(new QLabel(this))
-    , Image1(new QLabel(this))
-    , lblCaption(new QLabel(QStringLiteral("Aguarde..."), this))
-    , Lmens1(new QLabel(QStringLiteral("..."), this))
-    , Progress(new QProgressBar(this))
+    : ComPaginaVista<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint), Img(new QLabel(this)),
+      Image1(new QLabel(this)), lblCaption(new QLabel(QStringLiteral("Aguarde..."), this)),
+      Lmens1(new QLabel(QStringLiteral("..."), this)), Progress(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
     frmAguardeVista = this;
@@ -130,6 +128,8 @@ void TfrmAguardeVista::reject()
     // Esc or a close request does not end a piece of work; the caller frees the window.
 }
 
-InstalaJanelaAguarde::InstalaJanelaAguarde() : InstalaEspera([] { return std::make_unique<JanelaAguardeQt>(); }) {}
+InstalaJanelaAguarde::InstalaJanelaAguarde() : InstalaEspera([] { return std::make_unique<JanelaAguardeQt>(); })
+{
+}
 
 }  // namespace qarn::windows

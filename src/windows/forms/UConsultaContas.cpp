@@ -2,8 +2,8 @@
 
 #include "controls/forms/UEDateEd.h"
 #include "data/BaseDados.h"
-#include "platform/text/FormatosBr.h"
 #include "platform/files/Gravacao.h"
+#include "platform/text/FormatosBr.h"
 #include "platform/ui/Aguarde.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/qt/Aplicacao.h"
@@ -39,23 +39,17 @@ QLineEdit* campoTexto(const QString& nome, int largura, QWidget* pai)
 }  // namespace
 
 TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
-    : QDialog(parent)
-    , edConta(campoTexto(QStringLiteral("edConta"), 140, this))
-    , edCatec(campoTexto(QStringLiteral("edCatec"), 140, this))
-    , evDtINI(new controls::TEvDateEdit(this))
-    , EvDtFIM(new controls::TEvDateEdit(this))
-    , edFuncao(campoTexto(QStringLiteral("edFuncao"), 50, this))
-    , edSub1(campoTexto(QStringLiteral("edSub1"), 50, this))
-    , edSub2(campoTexto(QStringLiteral("edSub2"), 50, this))
-    , edFon(campoTexto(QStringLiteral("edFon"), 50, this))
-    , edVinGrupo(campoTexto(QStringLiteral("edVinGrupo"), 50, this))
-    , edVinGodigo(campoTexto(QStringLiteral("edVinGodigo"), 50, this))
-    , BitBtn1(new QPushButton(QStringLiteral("Pesquisa"), this))
-    , btnExportar(new QPushButton(QStringLiteral("Exportar CSV..."), this))
-    , DBGrid1(new QTableView(this))
-    , lblTotal(new QLabel(this))
-    , lblRegistros(new QLabel(QStringLiteral(" Registros Encontrados"), this))
-    , modelo_(new ModeloConsulta(this))
+    : QDialog(parent), edConta(campoTexto(QStringLiteral("edConta"), 140, this)),
+      edCatec(campoTexto(QStringLiteral("edCatec"), 140, this)), evDtINI(new controls::TEvDateEdit(this)),
+      EvDtFIM(new controls::TEvDateEdit(this)), edFuncao(campoTexto(QStringLiteral("edFuncao"), 50, this)),
+      edSub1(campoTexto(QStringLiteral("edSub1"), 50, this)), edSub2(campoTexto(QStringLiteral("edSub2"), 50, this)),
+      edFon(campoTexto(QStringLiteral("edFon"), 50, this)),
+      edVinGrupo(campoTexto(QStringLiteral("edVinGrupo"), 50, this)),
+      edVinGodigo(campoTexto(QStringLiteral("edVinGodigo"), 50, this)),
+      BitBtn1(new QPushButton(QStringLiteral("Pesquisa"), this)),
+      btnExportar(new QPushButton(QStringLiteral("Exportar CSV..."), this)), DBGrid1(new QTableView(this)),
+      lblTotal(new QLabel(this)), lblRegistros(new QLabel(QStringLiteral(" Registros Encontrados"), this)),
+      modelo_(new ModeloConsulta(this))
 {
     setObjectName(QStringLiteral("FrmConsultaContas"));
     setWindowTitle(QStringLiteral("Consulta Contas do Plano de Contas"));
@@ -194,8 +188,9 @@ void TFrmConsultaContas::BitBtn1Click()
     lblRegistros->setText(QStringLiteral(" Registros Encontrados"));
     pesquisa_ = std::make_unique<PesquisaEmSegundoPlano>(
         data::dm->Conexao, filtros(),
-        PesquisaEmSegundoPlano::Receptor{[this](std::vector<consulta::LinhaConsulta>&& lote) { recebeLinhas(std::move(lote)); },
-                                         [this](const std::exception_ptr& erro) { terminaPesquisa(erro); }});
+        PesquisaEmSegundoPlano::Receptor{
+            [this](std::vector<consulta::LinhaConsulta>&& lote) { recebeLinhas(std::move(lote)); },
+            [this](const std::exception_ptr& erro) { terminaPesquisa(erro); }});
     lblRegistros->setText(consulta::textoPesquisando(0));
     setCursor(Qt::BusyCursor);
     esperaSobAguarde([this] { pesquisa_->aguarda([this] { return modelo_->rowCount() > 0; }); });
@@ -268,9 +263,9 @@ void TFrmConsultaContas::ajustaColunas()
 
 void TFrmConsultaContas::escolheArquivoCsv()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a consulta"),
-                                                         QStringLiteral("consulta.csv"),
-                                                         QStringLiteral("Planilha (*.csv)"));
+    const QString arquivo =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a consulta"), QStringLiteral("consulta.csv"),
+                                     QStringLiteral("Planilha (*.csv)"));
     if (!arquivo.isEmpty())
         exportaCsv(arquivo);
 }

@@ -9,16 +9,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace qarn::windows {
 
 TfrmParamentros::TfrmParamentros(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , RadioGroup1(new QButtonGroup(this))
-    , Button1(new QPushButton(QStringLiteral("Sair"), this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), RadioGroup1(new QButtonGroup(this)),
+      Button1(new QPushButton(QStringLiteral("Sair"), this))
 {
     setObjectName(QStringLiteral("frmParamentros"));
     setWindowTitle(QStringLiteral("Parâmetros"));

@@ -10,12 +10,12 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
-#include <QTemporaryDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -90,7 +90,8 @@ TEST_F(PrincipalTest, TheFirstShowingFillsTheStatusBarAndTheVersionSuffix)
     QStringList menus;
     for (QAction* a : principal.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("     Configurações e Parâmetros    "), QStringLiteral("  Consulta   ")}));
+    EXPECT_EQ(menus,
+              (QStringList{QStringLiteral("     Configurações e Parâmetros    "), QStringLiteral("  Consulta   ")}));
 }
 
 TEST_F(PrincipalTest, OpeningTheListTwiceLeavesOne)
@@ -183,7 +184,9 @@ TEST(InicioPrograma, AMissingDatabaseShowsTheMessageAndLeavesNoWindow)
     test::EnvVar home("QARN_HOME", pasta.path());
     QFile ini(pasta.filePath(QStringLiteral("QARN.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1/dados/\r\n").arg(pasta.path()).toUtf8());
+    ini.write(QStringLiteral("[QARN]\r\nAno=2023\r\nServidor=\r\nCaminho_Base_Dados=%1/dados/\r\n")
+                  .arg(pasta.path())
+                  .toUtf8());
     ini.close();
     QString mostrado;
     test::quandoModal([&mostrado](QWidget* janela) { mostrado = static_cast<QMessageBox*>(janela)->text(); });

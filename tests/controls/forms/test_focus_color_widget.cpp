@@ -105,7 +105,8 @@ public:
     QList<QEvent::Type> eventosAposDestruir;
 };
 
-template <class Controle> class ControleVigiado final : public Controle {
+template <class Controle>
+class ControleVigiado final : public Controle {
 public:
     ControleVigiado(QWidget* pai, std::shared_ptr<bool> destruindo) : Controle(pai), destruindo_(std::move(destruindo))
     {

@@ -408,7 +408,7 @@ TEST_F(DemoInstalacao, GastoComRecursosPropriosEmSaudeAtingeOMinimo)
 
 struct Caminho {
     const char* descricao;
-    const char* condicao; // over P (journal), D (appropriation line) and E (commitment)
+    const char* condicao;  // over P (journal), D (appropriation line) and E (commitment)
 };
 
 // Every case that the statements include or leave out occurs in the data.
@@ -578,4 +578,4 @@ TEST(DemoInstalacaoRecusa, OpcoesInvalidasNaoCriamNada)
     }
 }
 
-} // namespace
+}  // namespace

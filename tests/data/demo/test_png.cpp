@@ -13,7 +13,7 @@ namespace {
 struct Bloco {
     QByteArray tipo;
     QByteArray dados;
-    QByteArray bruto; // length, type, data and CRC as written
+    QByteArray bruto;  // length, type, data and CRC as written
 };
 
 QList<Bloco> blocosDoPng(const QByteArray& png)
@@ -27,7 +27,7 @@ QList<Bloco> blocosDoPng(const QByteArray& png)
     return blocos;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Png, CodificaImagemRgbEmBlocosValidos)
 {
@@ -43,7 +43,7 @@ TEST(Png, CodificaImagemRgbEmBlocosValidos)
     EXPECT_EQ(blocos[0].tipo, "IHDR");
     EXPECT_EQ(qFromBigEndian<quint32>(blocos[0].dados.constData()), quint32(largura));
     EXPECT_EQ(qFromBigEndian<quint32>(blocos[0].dados.constData() + 4), quint32(altura));
-    EXPECT_EQ(blocos[0].dados.mid(8), QByteArray("\x08\x02\x00\x00\x00", 5)); // 8-bit RGB
+    EXPECT_EQ(blocos[0].dados.mid(8), QByteArray("\x08\x02\x00\x00\x00", 5));  // 8-bit RGB
     // The end chunk of every PNG file, CRC included, is these twelve bytes.
     EXPECT_EQ(blocos[2].bruto, QByteArray("\x00\x00\x00\x00IEND\xAE\x42\x60\x82", 12));
 

@@ -169,8 +169,8 @@ TEST_F(ClientDataSetTest, ValuesThatDoNotFitTheFieldRaise)
         const char* field;
         QVariant given;
     } cases[] = {
-        {"ID", text("abc")},    {"ID", 2.5},         {"ID", qint64(2147483648LL)},
-        {"ID", text("")},       {"VALOR", text("2,5")},  // text amounts are read in the C form
+        {"ID", text("abc")},           {"ID", 2.5}, {"ID", qint64(2147483648LL)}, {"ID", text("")},
+        {"VALOR", text("2,5")},  // text amounts are read in the C form
         {"VALOR", QDate(2023, 3, 31)},
     };
     cds.append();
@@ -456,7 +456,7 @@ TEST_F(ClientDataSetTest, IndexIsAStableAscendingSortWithNullFirst)
 TEST_F(ClientDataSetTest, IndexComparesNumbersNumericallyOverSeveralFields)
 {
     const RowValues rows[] = {
-        {1, 10, {}, {}, 1.0}, {2, 9, {}, {}, 3.0}, {3, 9, {}, {}, 2.5}, {4, -1, {}, {}, 0.0},
+        {1, 10, {}, {}, 1.0}, {2, 9, {}, {}, 3.0},   {3, 9, {}, {}, 2.5}, {4, -1, {}, {}, 0.0},
         {5, 9, {}, {}, {}},   {6, 10, {}, {}, -2.0}, {7, 9, {}, {}, 2.0},
     };
     for (const RowValues& row : rows)

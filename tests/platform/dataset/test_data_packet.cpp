@@ -229,22 +229,36 @@ TEST(DataPacket, ReadsBothEncodingsAndTheToleratedVariants)
     const Case cases[] = {
         {"plain form: raw Windows-1252 bytes, a reference is a byte of the code page",
          kPlainProlog + fields + "<ROW NOME=\"Jos\xE9 \x80 &#128; &#233;\" QUANDO=\"20190612T10:30:15000\"/>" + end,
-         u8("José € € é"), t1, {}},
-        {"UTF-8 form", kUtf8Prolog + fields + u8("<ROW NOME=\"Conceição\" QUANDO=\"20190612\"/>").toUtf8() + end,
-         u8("Conceição"), QDate(2019, 6, 12).startOfDay(), {}},
+         u8("José € € é"),
+         t1,
+         {}},
+        {"UTF-8 form",
+         kUtf8Prolog + fields + u8("<ROW NOME=\"Conceição\" QUANDO=\"20190612\"/>").toUtf8() + end,
+         u8("Conceição"),
+         QDate(2019, 6, 12).startOfDay(),
+         {}},
         {"UTF-8 with a BOM and no declaration",
-         "\xEF\xBB\xBF" + kPlainProlog + fields + u8("<ROW NOME=\"ação\"/>").toUtf8() + end, u8("ação"), {}, {}},
+         "\xEF\xBB\xBF" + kPlainProlog + fields + u8("<ROW NOME=\"ação\"/>").toUtf8() + end,
+         u8("ação"),
+         {},
+         {}},
         {"UTF-8 declared over 8-bit bytes is read as 8-bit",
-         kUtf8Prolog + fields + "<ROW NOME=\"a\xE7\xE3o\"/>" + end, u8("ação"), {}, {}},
+         kUtf8Prolog + fields + "<ROW NOME=\"a\xE7\xE3o\"/>" + end,
+         u8("ação"),
+         {},
+         {}},
         {"separators in dates and short seconds, references without padding, surrogate halves",
          kPlainProlog + fields +
              "<ROW NOME=\"a&#13;&#10;b\" QUANDO=\"2019-06-12 10:30:15\" U=\"&#55357;&#56832;&#233;\"/>" + end,
          u8("a\r\nb"), t1, u8("😀é")},
         {"indented, comment after the root, stray PARAMS end tag, unused row",
          kPlainProlog + QByteArray(fields).replace("<PARAMS/>", "<PARAMS CHANGE_LOG=\"2 0 4\"/></PARAMS>") +
-             "\n\t<ROW RowState=\"32\" NOME=\"x\"/>\n\t<ROW RowState=\"4\" NOME=\"y\"\n\t QUANDO=\"19950202T01:05:03000\"/>\n" +
+             "\n\t<ROW RowState=\"32\" NOME=\"x\"/>\n\t<ROW RowState=\"4\" NOME=\"y\"\n\t "
+             "QUANDO=\"19950202T01:05:03000\"/>\n" +
              end + "\n<!-- fim -->\n",
-         QStringLiteral("y"), QDateTime(QDate(1995, 2, 2), QTime(1, 5, 3)), {}},
+         QStringLiteral("y"),
+         QDateTime(QDate(1995, 2, 2), QTime(1, 5, 3)),
+         {}},
     };
     for (const Case& c : cases) {
         ClientDataSet cds;
@@ -263,16 +277,19 @@ TEST(DataPacket, ReadsBothEncodingsAndTheToleratedVariants)
 
 TEST(DataPacket, ExampleOfTheFormatNotesReadsFieldForField)
 {
-    const QByteArray packet = kUtf8Prolog + u8(
-        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\" required=\"true\"/>"
-        "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/><FIELD attrname=\"NASC\" fieldtype=\"date\"/>"
-        "<FIELD attrname=\"ALTERADO\" fieldtype=\"dateTime\"/><FIELD attrname=\"ATIVO\" fieldtype=\"boolean\"/>"
-        "<FIELD attrname=\"SALDO\" fieldtype=\"r8\" SUBTYPE=\"Money\"/><FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" "
-        "SUBTYPE=\"Text\"/><FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/></FIELDS><PARAMS/>"
-        "</METADATA><ROWDATA><ROW ID=\"1\" NOME=\"Conceição D&apos;Ávila\" NASC=\"19870412\" "
-        "ALTERADO=\"20240305T14:30:15250\" ATIVO=\"TRUE\" SALDO=\"1234.5\" OBS=\"Linha 1&#013;&#010;Linha 2 &amp; "
-        "fim\" FOTO=\"iVBORw0KGgo=\"/><ROW ID=\"2\" NOME=\"Ana\" NASC=\"20010101\" ATIVO=\"FALSE\" SALDO=\"0\"/>"
-        "</ROWDATA></DATAPACKET>").toUtf8();
+    const QByteArray packet =
+        kUtf8Prolog +
+        u8("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\" required=\"true\"/>"
+           "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/><FIELD attrname=\"NASC\" fieldtype=\"date\"/>"
+           "<FIELD attrname=\"ALTERADO\" fieldtype=\"dateTime\"/><FIELD attrname=\"ATIVO\" fieldtype=\"boolean\"/>"
+           "<FIELD attrname=\"SALDO\" fieldtype=\"r8\" SUBTYPE=\"Money\"/><FIELD attrname=\"OBS\" "
+           "fieldtype=\"bin.hex\" "
+           "SUBTYPE=\"Text\"/><FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/></FIELDS><PARAMS/>"
+           "</METADATA><ROWDATA><ROW ID=\"1\" NOME=\"Conceição D&apos;Ávila\" NASC=\"19870412\" "
+           "ALTERADO=\"20240305T14:30:15250\" ATIVO=\"TRUE\" SALDO=\"1234.5\" OBS=\"Linha 1&#013;&#010;Linha 2 &amp; "
+           "fim\" FOTO=\"iVBORw0KGgo=\"/><ROW ID=\"2\" NOME=\"Ana\" NASC=\"20010101\" ATIVO=\"FALSE\" SALDO=\"0\"/>"
+           "</ROWDATA></DATAPACKET>")
+            .toUtf8();
     ClientDataSet cds;
     cds.loadFromXml(packet);
     const QVector<Row> expected = {
@@ -320,12 +337,12 @@ TEST(DataPacket, APacketTheIndexOrFilterCannotUseLeavesTheTableWithoutDefinition
 
 TEST(DataPacket, ModifiedVersionWithoutItsBlobKeepsTheOriginalBlob)
 {
-    const QByteArray packet = kPlainProlog +
-                              "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
-                              "<FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/><FIELD attrname=\"N\" "
-                              "fieldtype=\"i4\"/></FIELDS><PARAMS CHANGE_LOG=\"2 1 8\"/></METADATA><ROWDATA>"
-                              "<ROW RowState=\"1\" ID=\"1\" FOTO=\"AAEC\" N=\"5\"/><ROW RowState=\"8\" ID=\"1\"/>"
-                              "</ROWDATA></DATAPACKET>";
+    const QByteArray packet =
+        kPlainProlog + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+                       "<FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/><FIELD attrname=\"N\" "
+                       "fieldtype=\"i4\"/></FIELDS><PARAMS CHANGE_LOG=\"2 1 8\"/></METADATA><ROWDATA>"
+                       "<ROW RowState=\"1\" ID=\"1\" FOTO=\"AAEC\" N=\"5\"/><ROW RowState=\"8\" ID=\"1\"/>"
+                       "</ROWDATA></DATAPACKET>";
     ClientDataSet cds;
     cds.loadFromXml(packet);
     ASSERT_EQ(cds.recordCount(), 1);

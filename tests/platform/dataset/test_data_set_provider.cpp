@@ -35,8 +35,9 @@ protected:
         db::Query q(base.connection());
         q.open(kSelect);
         while (q.next())
-            rows << QStringLiteral("%1 %2 %3").arg(q.text(QStringLiteral("ID")), q.text(QStringLiteral("NOME")),
-                                                   QString::number(q.value(QStringLiteral("FOTO")).toByteArray().size()));
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(q.text(QStringLiteral("ID")), q.text(QStringLiteral("NOME")),
+                             QString::number(q.value(QStringLiteral("FOTO")).toByteArray().size()));
         return rows;
     }
 

@@ -12,9 +12,9 @@ namespace {
 const QVector<FieldDef>& fields()
 {
     static const QVector<FieldDef> defs = {
-        {QStringLiteral("SEQ"), FieldType::Integer, 0},      {QStringLiteral("VALOR"), FieldType::Float, 0},
-        {QStringLiteral("FONGRUPO"), FieldType::String, 3},  {QStringLiteral("VINGRUPO"), FieldType::String, 3},
-        {QStringLiteral("CATEC"), FieldType::String, 13},    {QStringLiteral("TITULO"), FieldType::String, 60},
+        {QStringLiteral("SEQ"), FieldType::Integer, 0},     {QStringLiteral("VALOR"), FieldType::Float, 0},
+        {QStringLiteral("FONGRUPO"), FieldType::String, 3}, {QStringLiteral("VINGRUPO"), FieldType::String, 3},
+        {QStringLiteral("CATEC"), FieldType::String, 13},   {QStringLiteral("TITULO"), FieldType::String, 60},
     };
     return defs;
 }
@@ -166,17 +166,17 @@ const QString F2 = QStringLiteral(
     "NOT(VINGRUPO = '361') AND ((NOT CATEC LIKE '_._.71%') AND (NOT CATEC LIKE '_._.73%') AND (NOT CATEC LIKE "
     "'_._.74%') AND ((NOT CATEC LIKE '_._.91%') OR (CATEC LIKE '3.1.91.13%'))) ");
 
-const QString F3 = ownResourceOpening()
-    + QStringLiteral("((CATEC = '3.1.90.01*') OR      (CATEC = '3.1.90.91.09') OR")
-    + categoryTail({"3.1.90.91.15", "3.1.90.91.23", "3.1.90.91.28", "3.1.90.91.45", "3.1.90.91.53", "3.1.90.91.56",
-                    "3.1.90.91.58", "3.1.90.92.31", "3.1.90.94.03", "3.1.91.13.10", "3.1.91.13.12", "3.1.91.13.21",
-                    "3.1.91.13.23", "3.1.91.92.06", "3.1.91.92.10", "3.1.91.92.18", "3.1.91.92.22"});
+const QString F3 =
+    ownResourceOpening() + QStringLiteral("((CATEC = '3.1.90.01*') OR      (CATEC = '3.1.90.91.09') OR") +
+    categoryTail({"3.1.90.91.15", "3.1.90.91.23", "3.1.90.91.28", "3.1.90.91.45", "3.1.90.91.53", "3.1.90.91.56",
+                  "3.1.90.91.58", "3.1.90.92.31", "3.1.90.94.03", "3.1.91.13.10", "3.1.91.13.12", "3.1.91.13.21",
+                  "3.1.91.13.23", "3.1.91.92.06", "3.1.91.92.10", "3.1.91.92.18", "3.1.91.92.22"});
 
-const QString F4 = ownResourceOpening()
-    + QStringLiteral("((CATEC = '3.1.90.03*') OR      (CATEC = '3.1.90.91.10') OR")
-    + categoryTail({"3.1.90.91.16", "3.1.90.91.30", "3.1.90.91.36", "3.1.90.91.47", "3.1.90.91.54", "3.1.90.91.57",
-                    "3.1.90.91.59", "3.1.90.91.31", "3.1.90.92.03", "3.1.90.92.59", "3.1.90.94.13", "3.3.90.59.00",
-                    "3.3.90.92.59"});
+const QString F4 = ownResourceOpening() +
+                   QStringLiteral("((CATEC = '3.1.90.03*') OR      (CATEC = '3.1.90.91.10') OR") +
+                   categoryTail({"3.1.90.91.16", "3.1.90.91.30", "3.1.90.91.36", "3.1.90.91.47", "3.1.90.91.54",
+                                 "3.1.90.91.57", "3.1.90.91.59", "3.1.90.91.31", "3.1.90.92.03", "3.1.90.92.59",
+                                 "3.1.90.94.13", "3.3.90.59.00", "3.3.90.92.59"});
 
 struct HealthRow {
     const char* fongrupo;
@@ -205,13 +205,13 @@ TEST(FilterExpression, OwnResourceFiltersOfTheHealthSummary)
         {"01", "300", "3.1.91.04.00", false, false, false, false},  // other modality 91 left out
         {"01", "310", "3.1.90.03.01", false, true, false, true},    // pension
         {"01", "351", "3.1.90.03.01", false, false, false, false},
-        {"04", "410", "3.3.90.39.00", true, false, false, false},   // earmarking group not 3%
+        {"04", "410", "3.3.90.39.00", true, false, false, false},  // earmarking group not 3%
         {"01", "310", "3.3.90.92.59", true, true, false, true},
         {"01", "310", "3.1.90.91.09", true, true, true, false},
         {"01", "310", "3.1.90.91.10", true, true, false, true},
-        {"01", "310", "3.1.90.91.099", true, true, false, false},   // exact tests are not prefixes
+        {"01", "310", "3.1.90.91.099", true, true, false, false},  // exact tests are not prefixes
         {"01", "361", "3.1.91.92.22", false, false, false, false},
-        {"01", "362", "3.1.91.92.22", false, false, true, false},   // modality 91 outside 3.1.91.13: not F1/F2
+        {"01", "362", "3.1.91.92.22", false, false, true, false},  // modality 91 outside 3.1.91.13: not F1/F2
     };
     const FilterExpression f1 = FilterExpression::compile(F1, fields());
     const FilterExpression f2 = FilterExpression::compile(F2, fields());
@@ -290,9 +290,15 @@ TEST(FilterExpression, LikeMatchesWholeValuesByCharacter)
         {"abc", "%%", true},
         {"ABC", "abc", false},
         {"Ação", "A_ão", true},
-        {"a\xF0\x9F\x98\x80" "b", "a_b", true},  // a character outside the BMP is one character
-        {"a\xF0\x9F\x98\x80" "b", "a__b", false},
-        {"a\xF0\x9F\x98\x80" "b", "a\xF0\x9F\x98\x80%", true},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a_b", true},  // a character outside the BMP is one character
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a__b", false},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a\xF0\x9F\x98\x80%", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(likeMatches(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.expected)

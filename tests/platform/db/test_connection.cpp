@@ -20,20 +20,20 @@ TEST(Win1252, RoundTripsEveryByteAndMarksWhatItCannotHold)
         all.append(char(b));
     EXPECT_EQ(db::toWin1252(db::fromWin1252(all)), all);
     EXPECT_EQ(db::fromWin1252(QByteArray("\x80\xC7\xE3", 3)), QStringLiteral("€Çã"));
-    EXPECT_EQ(db::toWin1252(QStringLiteral("Saúde ✓")), QByteArray("Sa\xFA" "de ?"));
+    EXPECT_EQ(db::toWin1252(QStringLiteral("Saúde ✓")), QByteArray("Sa\xFA"
+                                                                   "de ?"));
     EXPECT_FALSE(db::fitsWin1252(QStringLiteral("✓")));
     EXPECT_TRUE(db::fitsWin1252(QStringLiteral("AÇÃO – “x”")));
 }
 
 TEST(SqlScript, SplitsOnTerminatorsOutsideQuotesAndComments)
 {
-    const QString script = QStringLiteral(
-        "CREATE TABLE A (X VARCHAR(5)); -- a; comment\n"
-        "INSERT INTO A VALUES ('a;b');\n"
-        "/* block ; */ SET TERM ^ ;\n"
-        "CREATE PROCEDURE P AS BEGIN EXIT; END^\n"
-        "SET TERM ; ^\n"
-        "SELECT 1 FROM RDB$DATABASE;");
+    const QString script = QStringLiteral("CREATE TABLE A (X VARCHAR(5)); -- a; comment\n"
+                                          "INSERT INTO A VALUES ('a;b');\n"
+                                          "/* block ; */ SET TERM ^ ;\n"
+                                          "CREATE PROCEDURE P AS BEGIN EXIT; END^\n"
+                                          "SET TERM ; ^\n"
+                                          "SELECT 1 FROM RDB$DATABASE;");
     const QStringList s = db::splitSqlScript(script);
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s[1], QStringLiteral("INSERT INTO A VALUES ('a;b')"));

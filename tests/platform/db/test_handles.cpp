@@ -72,7 +72,7 @@ void refuseMarkedCommits(db::Connection& con)
 struct Scenario {
     const char* name;
     std::function<void(const db::ConnectionParams&)> run;
-    std::vector<HandleKind> exercised; // kinds the scenario must have taken, so that it proves something
+    std::vector<HandleKind> exercised;  // kinds the scenario must have taken, so that it proves something
 };
 
 const std::vector<Scenario>& scenarios()
@@ -185,7 +185,7 @@ const std::vector<Scenario>& scenarios()
     return all;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HandleOwnership, EveryHandleEndsExactlyOnceWhetherCallsSucceedOrThrow)
 {

@@ -16,7 +16,8 @@ namespace {
 // The child process runs this test again up to EXPECT_EXIT; it finds the parent's database here.
 constexpr char kDatabaseVariable[] = "QARN_TESTE_DESLIGAMENTO_BASE";
 
-template <typename F> bool endsWithoutError(F&& work)
+template <typename F>
+bool endsWithoutError(F&& work)
 {
     try {
         work();
@@ -64,7 +65,7 @@ void watchForHang()
     std::exit(Clean);
 }
 
-} // namespace
+}  // namespace
 
 // Shutting the engine down ends it for the whole process, so it happens in a child process.
 TEST(EngineShutdown, RollsBackAndDetachesWhatIsOpenAndObjectsLeftEndQuietly)

@@ -112,19 +112,14 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte)
 {
     const Edit cases[] = {
         {"existing key, CR LF, spelling and comments kept",
-         "; suite\r\n[QARN]\r\n  ano = 2022 \r\n\r\n[Outro]\r\nX=\x81\x90\r\n",
-         "qarn", "ANO", "2023",
+         "; suite\r\n[QARN]\r\n  ano = 2022 \r\n\r\n[Outro]\r\nX=\x81\x90\r\n", "qarn", "ANO", "2023",
          "; suite\r\n[QARN]\r\n  ano =2023\r\n\r\n[Outro]\r\nX=\x81\x90\r\n"},
-        {"only the first of two equal keys",
-         "[QARN]\nAno=1\nAno=2\n", "QARN", "Ano", "3", "[QARN]\nAno=3\nAno=2\n"},
-        {"new key after the last line of its section, LF kept",
-         "[QARN]\nAno=2023\n; fim\n\n[LUMARIS]\nQUADRO2=O\n", "QARN", "Servidor", "srv",
-         "[QARN]\nAno=2023\n; fim\nServidor=srv\n\n[LUMARIS]\nQUADRO2=O\n"},
-        {"new key in a last section without final line break",
-         "[QARN]\r\nAno=2023\r\n[LUMARIS]", "LUMARIS", "QUADRO2", "C",
-         "[QARN]\r\nAno=2023\r\n[LUMARIS]\r\nQUADRO2=C\r\n"},
-        {"new section at the end, after a line without line break",
-         "[QARN]\r\nAno=2023", "analytics", "pais", "Brasil",
+        {"only the first of two equal keys", "[QARN]\nAno=1\nAno=2\n", "QARN", "Ano", "3", "[QARN]\nAno=3\nAno=2\n"},
+        {"new key after the last line of its section, LF kept", "[QARN]\nAno=2023\n; fim\n\n[LUMARIS]\nQUADRO2=O\n",
+         "QARN", "Servidor", "srv", "[QARN]\nAno=2023\n; fim\nServidor=srv\n\n[LUMARIS]\nQUADRO2=O\n"},
+        {"new key in a last section without final line break", "[QARN]\r\nAno=2023\r\n[LUMARIS]", "LUMARIS", "QUADRO2",
+         "C", "[QARN]\r\nAno=2023\r\n[LUMARIS]\r\nQUADRO2=C\r\n"},
+        {"new section at the end, after a line without line break", "[QARN]\r\nAno=2023", "analytics", "pais", "Brasil",
          "[QARN]\r\nAno=2023\r\n[analytics]\r\npais=Brasil\r\n"},
         {"empty value", "[QARN]\r\nServidor=srv\r\n", "QARN", "Servidor", "", "[QARN]\r\nServidor=\r\n"},
     };
@@ -160,7 +155,7 @@ TEST_F(IniFileTest, AFailedWriteRaisesNamingTheFileAndChangesNothing)
         FAIL() << "no error";
     } catch (const IniError& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("Não é possível gravar o arquivo: ") + unreachable +
-                                   QStringLiteral(" (a pasta não existe)"));
+                                 QStringLiteral(" (a pasta não existe)"));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("falta"))));
 

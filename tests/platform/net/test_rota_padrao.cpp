@@ -32,10 +32,11 @@ TEST(RotaPadrao, Ipv6IgnoresTheKernelsUnreachablePlaceholders)
 {
     const QByteArray zeros(32, '0');
     const QByteArray rejeitada = zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200 lo\n";
-    const QByteArray padrao = zeros + " 00 " + zeros + " 00 fe800000000000000000000000000001 00000400 00000001 "
-                                                      "00000000 00450003 eth0\n";
-    const QByteArray local = "fe800000000000000000000000000000 40 " + zeros + " 00 " + zeros +
-                             " 00000100 00000001 00000000 00000001 eth0\n";
+    const QByteArray padrao = zeros + " 00 " + zeros +
+                              " 00 fe800000000000000000000000000001 00000400 00000001 "
+                              "00000000 00450003 eth0\n";
+    const QByteArray local =
+        "fe800000000000000000000000000000 40 " + zeros + " 00 " + zeros + " 00000100 00000001 00000000 00000001 eth0\n";
     EXPECT_FALSE(rotaPadraoIpv6(rejeitada + local));
     EXPECT_TRUE(rotaPadraoIpv6(rejeitada + local + padrao));
 }

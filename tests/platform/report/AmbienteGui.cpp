@@ -26,4 +26,4 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const ambiente = ::testing::AddGlobalTestEnvironment(new AmbienteGui);
 
-} // namespace
+}  // namespace

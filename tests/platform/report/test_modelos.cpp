@@ -74,7 +74,7 @@ QJsonObject com(QJsonObject o, const QString& chave, const QJsonValue& valor)
     return o;
 }
 
-} // namespace
+}  // namespace
 
 // Measures the engine would lay out without end (a page with no room, a band millions of pages
 // long) and nesting past sixteen levels are refused, naming what is wrong.

@@ -104,7 +104,7 @@ protected:
     Banda* rodape;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MotorTest, GroupSumsPrintAboveTheirRowsAndTheSummaryAddsAll)
 {
@@ -167,8 +167,8 @@ TEST_F(MotorTest, GroupOptionsDecideWhereANewPageStarts)
         int linhasA;
         int linhasB;
         size_t paginas;
-        size_t cabecalhosG; // group headers printed
-        size_t paginaDeB;   // index of the page where B's header prints
+        size_t cabecalhosG;  // group headers printed
+        size_t paginaDeB;    // index of the page where B's header prints
     };
     // A page holds 36 detail lines under the page header.
     const Caso casos[] = {
@@ -214,7 +214,7 @@ TEST_F(MotorTest, EventsSetVisibilityAndTextPerBandAndEachRunStartsFromTheDesign
 
     const auto primeira = geraPaginas(r);
     const auto faixas = doItem(primeira[0], QStringLiteral("faixa"));
-    ASSERT_EQ(faixas.size(), 3u); // lines 1, 3 and 5
+    ASSERT_EQ(faixas.size(), 3u);  // lines 1, 3 and 5
     const auto valores = doItem(primeira[0], QStringLiteral("valor"));
     EXPECT_DOUBLE_EQ(faixas[0]->area.top(), valores[0]->area.top());
     EXPECT_DOUBLE_EQ(faixas[1]->area.top(), valores[2]->area.top());

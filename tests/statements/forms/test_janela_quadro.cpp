@@ -225,7 +225,8 @@ TEST_F(JanelaQuadroTest, AFailingPrintLeavesTheWindowUsableAndNoWaitWindow)
     escolhePeriodo(janela, QStringLiteral("Trimestre"), 1);
     QTest::mouseClick(filho<QPushButton>(janela, "BtnImprimir"), Qt::LeftButton);
     ASSERT_EQ(ui.erros.size(), 1);
-    EXPECT_TRUE(ui.erros.front().contains(QStringLiteral("Erro de conexão com a base"))) << ui.erros.front().toStdString();
+    EXPECT_TRUE(ui.erros.front().contains(QStringLiteral("Erro de conexão com a base")))
+        << ui.erros.front().toStdString();
     EXPECT_EQ(windows::frmAguardeVista, nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     modulo->falha = false;

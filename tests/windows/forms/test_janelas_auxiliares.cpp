@@ -11,8 +11,8 @@
 #include "windows/forms/UConsultaContas.h"
 #include "windows/forms/UParametros.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
@@ -42,7 +42,8 @@ protected:
             con.execute(tx,
                         QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, "
                                        "VINCODIGO, FICHA_DES) VALUES (?, 1, ?, 0, 10, '01', '310', '001', 1)"),
-                        {QDate(2023, 1, 1).addDays(i % 360), i < 360 ? QStringLiteral("622130100") : QStringLiteral("522110100")});
+                        {QDate(2023, 1, 1).addDays(i % 360),
+                         i < 360 ? QStringLiteral("622130100") : QStringLiteral("522110100")});
         tx.commit();
         janela.show();
         janela.activateWindow();

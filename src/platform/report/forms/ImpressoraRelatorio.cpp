@@ -30,4 +30,4 @@ void imprimePaginas(const std::vector<Pagina>& paginas, QPrinter& impressora)
         pintor.end();
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

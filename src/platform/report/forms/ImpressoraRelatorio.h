@@ -12,4 +12,4 @@ namespace qarn::report {
 // printer's own resolution, on paper of the pages' size and orientation without extra margins.
 void imprimePaginas(const std::vector<Pagina>& paginas, QPrinter& impressora);
 
-} // namespace qarn::report
+}  // namespace qarn::report

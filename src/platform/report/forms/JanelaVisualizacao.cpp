@@ -5,15 +5,15 @@
 #include "platform/ui/Interface.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <stdexcept>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace qarn::report {
 
@@ -111,4 +111,4 @@ void VisualizacaoJanela::mostra(Relatorio& relatorio, const MetadadosPdf& metada
     janela.exec();
 }
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -42,4 +42,4 @@ public:
     void mostra(Relatorio& relatorio, const MetadadosPdf& metadados) override;
 };
 
-} // namespace qarn::report
+}  // namespace qarn::report

@@ -4,7 +4,9 @@
 
 namespace qarn::ui {
 
-Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool Aplicacao::notify(QObject* receptor, QEvent* evento)
 {

@@ -36,7 +36,7 @@ QAction* acao(QWidget& janela, const QString& texto)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST(JanelaVisualizacao, WalksThePagesOfTheDisplayList)
 {

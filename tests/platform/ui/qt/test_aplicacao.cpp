@@ -8,8 +8,8 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace qarn;
@@ -32,7 +32,8 @@ TEST(Aplicacao, AnErrorLeavingAnEventHandlerIsShownAndTheProgramGoesOn)
 
 TEST(Aplicacao, ADatabaseErrorIsIntroducedInPortugueseAndKeepsTheEnginesText)
 {
-    const QString texto = ui::textoDoErro(db::DbError(QStringLiteral("lock time-out on wait transaction"), {335544510}));
+    const QString texto =
+        ui::textoDoErro(db::DbError(QStringLiteral("lock time-out on wait transaction"), {335544510}));
     EXPECT_TRUE(texto.startsWith(QStringLiteral("O banco de dados recusou a operação."))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("(Firebird: lock time-out on wait transaction)"))) << texto.toStdString();
 }
@@ -62,7 +63,8 @@ TEST(ForaDaInterface, WorkRunsOnAnotherThreadWhileTheWindowsKeepPaintingAndItsEr
     ui::executaForaDaInterface([&] {
         threadDoTrabalho = QThread::currentThread();
         // Something asked of the user-interface thread while the work runs is done before it ends.
-        QMetaObject::invokeMethod(&janela, [&] { ++atendidos; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &janela, [&] { ++atendidos; }, Qt::QueuedConnection);
         QThread::msleep(200);
     });
     EXPECT_NE(threadDoTrabalho, QThread::currentThread());
