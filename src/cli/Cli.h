@@ -58,5 +58,6 @@ Comando comandoResumo();
 Comando comandoQuadro();
 Comando comandoPacote();
 Comando comandoArquivos();
+Comando comandoLayouts();
 
 }  // namespace qarn::cli

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoDemo(), comandoResumo(), comandoQuadro(), comandoConsulta(), comandoPacote(), comandoArquivos()};
+    return {comandoDemo(),   comandoResumo(),   comandoQuadro(), comandoConsulta(),
+            comandoPacote(), comandoArquivos(), comandoLayouts()};
 }
 
 QString ajudaGeral()

@@ -6,18 +6,35 @@
 #include "platform/report/Modelos.h"
 #include "platform/report/Motor.h"
 #include "platform/report/Visualizacao.h"
+#include "platform/text/CaixaDeLetras.h"
 #include "platform/ui/Interface.h"
 #include "reports/AssinaturasRelatorio.h"
+#include "reports/UdmRelatorios.h"
 #include "reports/uDm_QuadroSaude1_2021.h"
 #include "reports/uDm_QuadroSaude2_2021.h"
 #include "reports/uDm_QuadroSaude3_2021.h"
 #include "reports/uDm_QuadroSaude5_2021.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <array>
+#include <utility>
 
 namespace qarn::reports {
 
 namespace {
+
+// The items of the common page header and of the PDF's title, which every design must carry.
+constexpr std::array<const char*, 9> kItensDoCabecalho{"ppPeriodo", "ppUnidade", "ppCLNT1",    "ppENDERE", "ppCGC",
+                                                       "ppMEXER",   "ppLogo",    "ppLblAnexo", "ppTitulo"};
+
+QStringList pipelinesDe(const report::Relatorio& r)
+{
+    QStringList nomes{r.pipeline};
+    for (const report::Relatorio* sub : r.findChildren<report::Relatorio*>())
+        nomes << sub->pipeline;
+    return nomes;
+}
 
 QByteArray logoDaEntidade(data::Tdm& modulo)
 {
@@ -30,11 +47,8 @@ QByteArray logoDaEntidade(data::Tdm& modulo)
 }  // namespace
 
 ModuloQuadroSaude::ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo)
-    : QObject(AOwner), strConn_(strConn)
+    : QObject(AOwner), modelo_(modelo), strConn_(strConn)
 {
-    Relatorio = report::carregaModelo(modelo, this).release();
-    Relatorio->setObjectName(QStringLiteral("Relatorio"));
-    Relatorio->BeforePrint = [this] { RelatorioBeforePrint(); };
 }
 
 ModuloQuadroSaude::~ModuloQuadroSaude()
@@ -51,6 +65,82 @@ db::Connection& ModuloQuadroSaude::conexao()
     return _Conn;
 }
 
+QString ModuloQuadroSaude::chaveFormulario() const
+{
+    const QString classe = QString::fromLatin1(metaObject()->className());
+    return text::maiusculasAscii(classe.mid(classe.lastIndexOf(QLatin1Char(':')) + 1));
+}
+
+QString ModuloQuadroSaude::chaveComponente() const
+{
+    return text::maiusculasAscii(Relatorio->objectName());
+}
+
+QByteArray ModuloQuadroSaude::modeloOriginal() const
+{
+    QFile recurso(modelo_);
+    if (!recurso.open(QIODevice::ReadOnly))
+        throw report::ErroModelo(QStringLiteral("O layout original %1 não está no programa.").arg(modelo_));
+    return recurso.readAll();
+}
+
+QStringList ModuloQuadroSaude::pecasQueFaltam(const report::Relatorio& r) const
+{
+    const PecasDoModelo pecas = pecasExigidas();
+    QStringList faltam;
+    for (const char* nome : pecas.bandas)
+        if (!r.findChild<report::Banda*>(QLatin1String(nome)))
+            faltam << QStringLiteral("a banda \"%1\"").arg(QLatin1String(nome));
+    std::vector<const char*> itens(kItensDoCabecalho.begin(), kItensDoCabecalho.end());
+    itens.insert(itens.end(), pecas.itens.begin(), pecas.itens.end());
+    for (const char* nome : itens)
+        if (!r.item(QLatin1String(nome)))
+            faltam << QStringLiteral("o item \"%1\"").arg(QLatin1String(nome));
+    for (const char* nome : pecas.subRelatorios) {
+        const report::ItemRelatorio* sub = r.item(QLatin1String(nome));
+        if (!sub || !sub->subRelatorio())
+            faltam << QStringLiteral("o sub-relatório \"%1\"").arg(QLatin1String(nome));
+    }
+    const QStringList pipelines = pipelinesDe(r);
+    for (const char* nome : pecas.pipelines)
+        if (!pipelines.contains(QLatin1String(nome)))
+            faltam << QStringLiteral("os dados \"%1\"").arg(QLatin1String(nome));
+    return faltam;
+}
+
+std::unique_ptr<report::Relatorio> ModuloQuadroSaude::leModelo(const QByteArray& modelo) const
+{
+    std::unique_ptr<report::Relatorio> r = report::relatorioDeJson(modelo);
+    const QStringList faltam = pecasQueFaltam(*r);
+    if (!faltam.isEmpty())
+        throw report::ErroModelo(QStringLiteral("O modelo de relatório não é deste demonstrativo: não tem %1.")
+                                     .arg(faltam.join(QStringLiteral(", "))));
+    return r;
+}
+
+void ModuloQuadroSaude::confereModelo(const QByteArray& modelo) const
+{
+    leModelo(modelo);
+}
+
+void ModuloQuadroSaude::usaModelo(const QByteArray& modelo)
+{
+    std::unique_ptr<report::Relatorio> novo = leModelo(modelo);
+    novo->setParent(this);
+    // COMPONENTE stays the same whatever name the template gives its report.
+    novo->setObjectName(QStringLiteral("Relatorio"));
+    delete std::exchange(Relatorio, novo.release());
+    Relatorio->BeforePrint = [this] { RelatorioBeforePrint(); };
+    ligaModelo();
+    if (report::ItemRelatorio* rotulo = item(QStringLiteral("ppLabelVersao")))
+        rotulo->setTexto(rotulo->texto() + sufixoVersao_);
+}
+
+void ModuloQuadroSaude::usaModeloOriginal()
+{
+    usaModelo(modeloOriginal());
+}
+
 report::Banda* ModuloQuadroSaude::banda(const QString& nome) const
 {
     return Relatorio->findChild<report::Banda*>(nome);
@@ -65,6 +155,7 @@ bool ModuloQuadroSaude::imprimeGerado(const QString& dataIniText, const QString&
                                       const std::function<statements::Geracao()>& geracao)
 {
     motivoRecusa_.clear();
+    carregaLayoutGuardado();
     statements::Geracao g;
     {
         const ui::Aguarde aguarde;
@@ -84,6 +175,14 @@ bool ModuloQuadroSaude::imprimeGerado(const QString& dataIniText, const QString&
             v->mostra(*Relatorio, metadadosPdf());
     }
     return true;
+}
+
+// The layout store is on the main data module; without one (a module printed on its own) the
+// design in use prints.
+void ModuloQuadroSaude::carregaLayoutGuardado()
+{
+    if (data::dm)
+        TdmRelatorios(*data::dm).CarregarLayoutPadrao(*this, chaveFormulario());
 }
 
 void ModuloQuadroSaude::RelatorioBeforePrint()
@@ -125,6 +224,7 @@ report::MetadadosPdf ModuloQuadroSaude::metadadosPdf() const
 
 void ModuloQuadroSaude::completaRotuloVersao(const QString& sufixo)
 {
+    sufixoVersao_ += sufixo;
     if (report::ItemRelatorio* rotulo = item(QStringLiteral("ppLabelVersao")))
         rotulo->setTexto(rotulo->texto() + sufixo);
 }

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,7 +29,25 @@ public:
     ~ModuloQuadroSaude() override;
 
     // The printed layout; its items are found by name (ppPeriodo, RegionAssinatura, ppLabelVersao …).
+    // Replaced whole when a stored layout is used, so hold no pointer to it across a print.
     report::Relatorio* Relatorio = nullptr;
+
+    // The keys of this statement's layouts in the layout store (table RB_RELATORIOS), stable
+    // because stored rows are found by them: FORMULARIO is the module's class name upper-cased
+    // ("TDMQUADROSAUDE1_2021" …), COMPONENTE the report's name upper-cased ("RELATORIO").
+    QString chaveFormulario() const;
+    QString chaveComponente() const;
+
+    // The statement's built-in design, the template text the program carries.
+    QByteArray modeloOriginal() const;
+    // Checks that a template is a design of this statement: one that lacks an item, a band or a
+    // data pipeline this module fills or binds belongs to another report (or was damaged), and
+    // raises report::ErroModelo like a text that is no template at all.
+    void confereModelo(const QByteArray& modelo) const;
+    // Prints from now on with the design of a template (checked as confereModelo does; on
+    // ErroModelo the design in use stays): data, events and the version caption are bound again.
+    void usaModelo(const QByteArray& modelo);
+    void usaModeloOriginal();
 
     // The statement tables with the column headings of the printed layout.
     virtual std::vector<FolhaPlanilha> folhas() = 0;
@@ -44,8 +63,20 @@ public:
     report::MetadadosPdf metadadosPdf() const;
 
 protected:
-    // `modelo`: the resource path of the statement's layout template.
+    // `modelo`: the resource path of the statement's layout template. The derived constructor
+    // calls usaModeloOriginal(), since binding is its part.
     ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo);
+
+    // The names a design must carry for this module, beyond the common page header's items.
+    struct PecasDoModelo {
+        std::vector<const char*> bandas;
+        std::vector<const char*> itens;
+        std::vector<const char*> subRelatorios;  // items that must be sub-reports
+        std::vector<const char*> pipelines;
+    };
+    virtual PecasDoModelo pecasExigidas() const = 0;
+    // Binds the module's tables and band events to Relatorio (whose pieces were checked).
+    virtual void ligaModelo() = 0;
 
     // The module's own connection, opened by the first statement of the first print.
     db::Connection& conexao();
@@ -63,9 +94,15 @@ private:
     void RelatorioBeforePrint();
     void preencheCabecalho();
 
+    std::unique_ptr<report::Relatorio> leModelo(const QByteArray& modelo) const;
+    QStringList pecasQueFaltam(const report::Relatorio& r) const;
+    void carregaLayoutGuardado();
+
+    QString modelo_;
     QString strConn_;
     db::Connection _Conn;
     QString motivoRecusa_;
+    QString sufixoVersao_;  // appended again to the version caption of every design used
 };
 
 // The report module of statement 1, 2, 3 or 5, without an owner; null for another number.

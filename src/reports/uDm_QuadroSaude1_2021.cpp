@@ -1,9 +1,28 @@
 #include "reports/uDm_QuadroSaude1_2021.h"
 
+#include <array>
+
 namespace qarn::reports {
+
+namespace {
+
+// The detail line's items whose weight follows the line.
+constexpr std::array<const char*, 4> kItensDaLinha{"ppTITULO", "ppPREV_INICIAL", "ppPREV_ATUAL", "ppACUMULADO"};
+
+}  // namespace
 
 TdmQuadroSaude1_2021::TdmQuadroSaude1_2021(QObject* AOwner, const QString& strConn)
     : ModuloQuadroSaude(AOwner, strConn, QStringLiteral(":/layouts/QuadroSaude1_2021.json"))
+{
+    usaModeloOriginal();
+}
+
+ModuloQuadroSaude::PecasDoModelo TdmQuadroSaude1_2021::pecasExigidas() const
+{
+    return {{"ppDetailBand1"}, {kItensDaLinha.begin(), kItensDaLinha.end()}, {}, {"ppDados"}};
+}
+
+void TdmQuadroSaude1_2021::ligaModelo()
 {
     Relatorio->ligaDados(QStringLiteral("ppDados"), &cdsQ1);
     banda(QStringLiteral("ppDetailBand1"))->BeforePrint = [this] { ppDetailBand1BeforePrint(); };
@@ -22,7 +41,7 @@ bool TdmQuadroSaude1_2021::Imprime(const QString& dataIniText, const QString& da
 void TdmQuadroSaude1_2021::ppDetailBand1BeforePrint()
 {
     const bool negrito = !Relatorio->valor(QStringLiteral("TITULO")).toString().left(10).trimmed().isEmpty();
-    for (const char* nome : {"ppTITULO", "ppPREV_INICIAL", "ppPREV_ATUAL", "ppACUMULADO"})
+    for (const char* nome : kItensDaLinha)
         item(QString::fromLatin1(nome))->fonte.negrito = negrito;
 }
 

@@ -5,6 +5,16 @@ namespace qarn::reports {
 TdmQuadroSaude2_2021::TdmQuadroSaude2_2021(QObject* AOwner, const QString& strConn)
     : ModuloQuadroSaude(AOwner, strConn, QStringLiteral(":/layouts/QuadroSaude2_2021.json"))
 {
+    usaModeloOriginal();
+}
+
+ModuloQuadroSaude::PecasDoModelo TdmQuadroSaude2_2021::pecasExigidas() const
+{
+    return {{"ppGroupHeaderBand1"}, {"ppLblTitulo"}, {}, {"ppDados"}};
+}
+
+void TdmQuadroSaude2_2021::ligaModelo()
+{
     Relatorio->ligaDados(QStringLiteral("ppDados"), &cdsQ2);
     banda(QStringLiteral("ppGroupHeaderBand1"))->BeforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
 }

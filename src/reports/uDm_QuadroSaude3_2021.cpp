@@ -5,6 +5,16 @@ namespace qarn::reports {
 TdmQuadroSaude3_2021::TdmQuadroSaude3_2021(QObject* AOwner, const QString& strConn)
     : ModuloQuadroSaude(AOwner, strConn, QStringLiteral(":/layouts/QuadroSaude3_2021.json"))
 {
+    usaModeloOriginal();
+}
+
+ModuloQuadroSaude::PecasDoModelo TdmQuadroSaude3_2021::pecasExigidas() const
+{
+    return {{"ppDetailBand1"}, {"ppShape1"}, {}, {"ppDados"}};
+}
+
+void TdmQuadroSaude3_2021::ligaModelo()
+{
     Relatorio->ligaDados(QStringLiteral("ppDados"), &cdsQ3);
     banda(QStringLiteral("ppDetailBand1"))->BeforePrint = [this] { ppDetailBand1BeforePrint(); };
 }

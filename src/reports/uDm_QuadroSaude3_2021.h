@@ -20,6 +20,10 @@ public:
 
     std::vector<FolhaPlanilha> folhas() override;
 
+protected:
+    PecasDoModelo pecasExigidas() const override;
+    void ligaModelo() override;
+
 private:
     void ppDetailBand1BeforePrint();
 };

@@ -1,9 +1,32 @@
 #include "reports/uDm_QuadroSaude5_2021.h"
 
+#include <array>
+
 namespace qarn::reports {
+
+namespace {
+
+// The headings of table A that the minimum-application group does without.
+constexpr std::array<const char*, 4> kTitulosDeA{"ppLblPrevAtualizada", "ppLblArrecadacao", "ppLblAtePeriodo",
+                                                 "ppLinhaTitulosA"};
+
+}  // namespace
 
 TdmQuadroSaude5_2021::TdmQuadroSaude5_2021(QObject* AOwner, const QString& strConn)
     : ModuloQuadroSaude(AOwner, strConn, QStringLiteral(":/layouts/QuadroSaude5_2021.json"))
+{
+    usaModeloOriginal();
+}
+
+ModuloQuadroSaude::PecasDoModelo TdmQuadroSaude5_2021::pecasExigidas() const
+{
+    return {{"ppGroupHeaderBand1", "ppGroupFooterBand1", "ppGroupHeaderBand5"},
+            {kTitulosDeA.begin(), kTitulosDeA.end()},
+            {"ppSubRelatorioA"},
+            {"ppQ5A", "ppQ5B", "ppQ5C"}};
+}
+
+void TdmQuadroSaude5_2021::ligaModelo()
 {
     Relatorio->ligaDados(QStringLiteral("ppQ5A"), &cdsQ5A);
     Relatorio->ligaDados(QStringLiteral("ppQ5B"), &cdsQ5B);
@@ -32,7 +55,7 @@ bool TdmQuadroSaude5_2021::grupoDeAplicacoesMinimas() const
 void TdmQuadroSaude5_2021::ppGroupHeaderBand1BeforePrint()
 {
     const bool mostra = !grupoDeAplicacoesMinimas();
-    for (const char* nome : {"ppLblPrevAtualizada", "ppLblArrecadacao", "ppLblAtePeriodo", "ppLinhaTitulosA"})
+    for (const char* nome : kTitulosDeA)
         item(QString::fromLatin1(nome))->setVisivel(mostra);
 }
 

@@ -24,6 +24,10 @@ public:
 
     std::vector<FolhaPlanilha> folhas() override;
 
+protected:
+    PecasDoModelo pecasExigidas() const override;
+    void ligaModelo() override;
+
 private:
     bool grupoDeAplicacoesMinimas() const;
     void ppGroupHeaderBand1BeforePrint();

@@ -123,6 +123,74 @@ grep -qP '^P\.XML\t' "$work/out" || fail "arquivos não lista o arquivo importad
 expect 0 "exportar arquivo" -- "$saude" arquivos --instalacao "$demo" --exportar p.Xml "$work/saida.xml"
 cmp -s "$work/p.xml" "$work/saida.xml" || fail "o arquivo exportado difere do importado"
 
+# layouts: statement 1 printed in a layout stored in the database, then in the built-in one again
+expect 0 "ajuda de layouts" -- "$saude" layouts --help; contains out "--importar ARQUIVO --nome NOME [--padrao]"
+layouts() { "$saude" layouts --instalacao "$demo" "$@"; }
+expect 2 "layouts sem ação" -- layouts --quadro 1; contains err "uma, e só uma"
+expect 2 "layouts com duas ações" -- layouts --quadro 1 --listar --original; contains err "uma, e só uma"
+expect 2 "layouts sem quadro" -- layouts --listar; contains err "--quadro N"
+expect 2 "layouts de quadro inexistente" -- layouts --quadro 4 --listar; contains err "Demonstrativo inexistente: 4"
+expect 2 "importar sem nome" -- layouts --quadro 1 --importar "$work/q1.json"; contains err "--nome NOME"
+expect 2 "padrão sem nome" -- layouts --quadro 1 --padrao; contains err "--padrao NOME"
+expect 2 "nome longo demais" -- layouts --quadro 1 --importar "$work/q1.json" --nome "$(printf 'x%.0s' {1..61})"
+contains err "o limite é 60"
+expect 0 "listar sem layouts" -- layouts --quadro 1 --listar; contains out "Nenhum layout guardado para o demonstrativo 1"
+expect 0 "exportar o layout do quadro 1" -- layouts --quadro 1 --exportar "$work/q1.json"
+contains out "layout original"
+novo="Impostos Arrecadados pelo Municipio"
+python3 - "$work/q1.json" "$work/q1-novo.json" "$novo" <<'PY' || fail "o layout exportado não tem o título \"Receitas de Impostos\""
+import json, sys
+modelo = json.load(open(sys.argv[1], encoding="utf-8"))
+trocados = 0
+def troca(no):
+    global trocados
+    if isinstance(no, dict):
+        if no.get("texto") == "Receitas de Impostos":
+            no["texto"] = sys.argv[3]
+            trocados += 1
+        for v in no.values():
+            troca(v)
+    elif isinstance(no, list):
+        for v in no:
+            troca(v)
+troca(modelo)
+assert trocados == 1, trocados
+json.dump(modelo, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)
+PY
+expect 0 "exportar o layout do quadro 2" -- layouts --quadro 2 --exportar "$work/q2-layout.json"
+expect 1 "importar o layout de outro demonstrativo" -- layouts --quadro 1 --importar "$work/q2-layout.json" --nome Q2
+contains err "não é deste demonstrativo"
+expect 0 "importar layout como padrão" -- layouts --quadro 1 --importar "$work/q1-novo.json" --nome "Título novo" --padrao
+expect 1 "importar com nome repetido" -- layouts --quadro 1 --importar "$work/q1.json" --nome "Título novo"
+contains err "Já existe um layout chamado \"Título novo\""
+expect 0 "importar sem padrão" -- layouts --quadro 1 --importar "$work/q1.json" --nome "Cópia do original"
+expect 0 "listar layouts" -- layouts --quadro 1 --listar
+grep -qP '^Título novo\t\d\d/\d\d/\d{4} \d\d:\d\d\tS\tN$' "$work/out" || fail "listagem sem o padrão: $(cat "$work/out")"
+grep -qP '^Cópia do original\t.*\tN\tN$' "$work/out" || fail "listagem sem a cópia: $(cat "$work/out")"
+expect 0 "exportar o layout padrão" -- layouts --quadro 1 --exportar "$work/q1-padrao.json"
+contains out "Título novo"
+cmp -s "$work/q1-novo.json" "$work/q1-padrao.json" || fail "o layout exportado não é o guardado"
+if command -v pdftotext >/dev/null; then
+  expect 0 "quadro 1 no layout guardado" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --pdf "$work/q1n.pdf"
+  pdftotext -layout "$work/q1n.pdf" "$work/q1n.txt"
+  grep -q "$novo" "$work/q1n.txt" || fail "o PDF do quadro 1 não mostra o título do layout guardado"
+fi
+expect 0 "voltar ao original" -- layouts --quadro 1 --original; contains out "layout original"
+expect 0 "listar depois do original" -- layouts --quadro 1 --listar
+[[ $(grep -cP '\tS\t[SN]$' "$work/out") -eq 0 ]] || fail "restou layout padrão: $(cat "$work/out")"
+if command -v pdftotext >/dev/null; then
+  expect 0 "quadro 1 no layout original" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/03/2023 --pdf "$work/q1o.pdf"
+  pdftotext -layout "$work/q1o.pdf" "$work/q1o.txt"
+  grep -q "$novo" "$work/q1o.txt" && fail "o PDF do quadro 1 ainda mostra o título do layout guardado"
+  grep -qP 'Receitas de Impostos(?! - Base)' "$work/q1o.txt" || fail "o PDF do quadro 1 não voltou ao título original"
+fi
+expect 1 "padrão inexistente" -- layouts --quadro 1 --padrao "Nenhum"; contains err "Não há layout chamado \"Nenhum\""
+expect 0 "escolher o padrão pelo nome" -- layouts --quadro 1 --padrao "Cópia do original"
+expect 0 "listar depois de escolher" -- layouts --quadro 1 --listar
+[[ $(grep -cP '\tS\tN$' "$work/out") -eq 1 ]] && grep -qP '^Cópia do original\t.*\tS\tN$' "$work/out" ||
+  fail "o padrão escolhido não é o único: $(cat "$work/out")"
+expect 0 "voltar ao original de novo" -- layouts --quadro 1 --original
+
 semBase=$work/sem-base
 mkdir -p "$semBase"
 printf '[QARN]\r\nAno=2023\r\nCaminho_Base_Dados=%s/dados/\r\n' "$semBase" >"$semBase/QARN.INI"
