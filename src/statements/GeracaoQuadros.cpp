@@ -47,7 +47,8 @@ private:
     {
         TEnsinoQ1::DataFimSQL = TEnsinoQ2::DataFimSQL = TEnsinoQ3::DataFimSQL = TEnsinoQ5::DataFimSQL = dataFimSql;
         TEnsinoQ1::Divisor = TEnsinoQ2::Divisor = TEnsinoQ3::Divisor = TEnsinoQ5::Divisor = divisor;
-        TEnsinoQ1::NovoLayout = TEnsinoQ5::NovoLayout = novoLayout;
+        // Statement 5 reads statement 1 with the same choice.
+        TEnsinoQ1::NovoLayout = novoLayout;
     }
 };
 

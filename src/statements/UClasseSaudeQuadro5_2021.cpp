@@ -80,7 +80,6 @@ ClientDataSet& quadro1(Leitura& con)
 {
     TEnsinoQ1::DataFimSQL = TEnsinoQ5::DataFimSQL;
     TEnsinoQ1::Divisor = TEnsinoQ5::Divisor;
-    TEnsinoQ1::NovoLayout = TEnsinoQ5::NovoLayout;
     if (!con.quadro1) {
         con.quadro1 = std::make_unique<ClientDataSet>();
         TEnsinoQ1::GeraQuadro(con, *con.quadro1);

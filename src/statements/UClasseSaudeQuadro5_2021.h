@@ -13,8 +13,6 @@ class TEnsinoQ5 {
 public:
     static inline QString DataFimSQL;
     static inline int Divisor = 1;
-    // The revenue codes of the statement 1 that parts A and B read.
-    static inline bool NovoLayout = false;
     // Written by part B and read by part C of the same printing.
     static inline double TotPrevAtual = 0;
     static inline double TotArrecadado = 0;

@@ -425,7 +425,7 @@ private:
 
     // A region that shows nothing (hidden, or all its items hidden: the signature area when nobody
     // signs) below everything the band shows gives its room back: the band ends where it begins.
-    static double alturaSemRegioesOcultas(const Banda& b, const std::vector<ItemRelatorio*>& itens)
+    double alturaSemRegioesOcultas(const Banda& b, const std::vector<ItemRelatorio*>& itens)
     {
         double fundoVisivel = 0;
         double topoOculto = b.altura;
@@ -438,14 +438,15 @@ private:
         return topoOculto + kFolga >= fundoVisivel ? topoOculto : b.altura;
     }
 
-    static bool mostraAlgo(const ItemRelatorio& i)
+    // Regions look their items up in the run's cache: this runs for every band printed.
+    bool mostraAlgo(const ItemRelatorio& i)
     {
         if (!i.visivel())
             return false;
         if (i.tipo() != TipoItem::Regiao)
             return true;
-        const std::vector<ItemRelatorio*> filhos = i.itens();
-        return std::any_of(filhos.begin(), filhos.end(), [](const ItemRelatorio* f) { return mostraAlgo(*f); });
+        const std::vector<ItemRelatorio*>& filhos = itensDe(&i);
+        return std::any_of(filhos.begin(), filhos.end(), [this](const ItemRelatorio* f) { return mostraAlgo(*f); });
     }
 
     struct Colocado {

@@ -94,7 +94,7 @@ QString formataComPadrao(double valor, const QString& padrao, QChar decimal, QCh
     if (!f)
         return padrao;
     // Halves go away from zero on the value's decimal text, as everywhere amounts are rounded.
-    const QString fixo = QString::number(std::fabs(text::Arredonda(f->maximoDecimais, valor)), 'f', f->maximoDecimais);
+    const QString fixo = QString::number(std::fabs(Arredonda(f->maximoDecimais, valor)), 'f', f->maximoDecimais);
     const qsizetype separador = fixo.indexOf(u'.');
     QString inteiro = separador < 0 ? fixo : fixo.left(separador);
     QString decimais = separador < 0 ? QString() : fixo.mid(separador + 1);
