@@ -141,6 +141,20 @@ void ModuloQuadroSaude::usaModeloOriginal()
     usaModelo(modeloOriginal());
 }
 
+void ModuloQuadroSaude::usaModeloNaPrevia(const QByteArray& modelo)
+{
+    usaModelo(modelo);
+    if (!periodo_.isEmpty())
+        preencheImpressao();
+}
+
+void ModuloQuadroSaude::preencheImpressao()
+{
+    item(QStringLiteral("ppPeriodo"))->setTexto(periodo_);
+    preencheCabecalho();
+    preencheAssinaturas(*this);
+}
+
 report::Banda* ModuloQuadroSaude::banda(const QString& nome) const
 {
     return Relatorio->findChild<report::Banda*>(nome);
@@ -155,6 +169,7 @@ bool ModuloQuadroSaude::imprimeGerado(const QString& dataIniText, const QString&
                                       const std::function<statements::Geracao()>& geracao)
 {
     motivoRecusa_.clear();
+    periodo_.clear();
     carregaLayoutGuardado();
     statements::Geracao g;
     {
@@ -166,10 +181,8 @@ bool ModuloQuadroSaude::imprimeGerado(const QString& dataIniText, const QString&
     if (!g.gerado)
         return false;
     // Set also when nothing is shown: a PDF written after this print carries the period too.
-    item(QStringLiteral("ppPeriodo"))
-        ->setTexto(QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText);
-    preencheCabecalho();
-    preencheAssinaturas(*this);
+    periodo_ = QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
+    preencheImpressao();
     if (imprimir) {
         if (report::Visualizacao* v = report::visualizacao())
             v->mostra(*Relatorio, metadadosPdf());
@@ -232,6 +245,11 @@ void ModuloQuadroSaude::completaRotuloVersao(const QString& sufixo)
 InstalaModulosQuadro::InstalaModulosQuadro()
     : InstalaFabricaModuloQuadro([](int tag, const QString& strConn) {
           return std::unique_ptr<statements::ModuloQuadro>(criaModuloQuadro(tag, strConn).release());
+      }),
+      gerenciador_([](statements::ModuloQuadro& modulo) {
+          auto& relatorio = dynamic_cast<ModuloQuadroSaude&>(modulo);
+          if (data::dm)
+              TdmRelatorios(*data::dm).AbrirGerenciadorLayout(relatorio.chaveFormulario(), QString(), relatorio);
       })
 {
 }

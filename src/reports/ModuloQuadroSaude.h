@@ -48,6 +48,9 @@ public:
     // ErroModelo the design in use stays): data, events and the version caption are bound again.
     void usaModelo(const QByteArray& modelo);
     void usaModeloOriginal();
+    // Uses a template as usaModelo does and, after a print, fills it as that print did (period,
+    // page header, signatures), so that layouts are previewed on the statement's figures.
+    void usaModeloNaPrevia(const QByteArray& modelo);
 
     // The statement tables with the column headings of the printed layout.
     virtual std::vector<FolhaPlanilha> folhas() = 0;
@@ -93,6 +96,7 @@ protected:
 private:
     void RelatorioBeforePrint();
     void preencheCabecalho();
+    void preencheImpressao();
 
     std::unique_ptr<report::Relatorio> leModelo(const QByteArray& modelo) const;
     QStringList pecasQueFaltam(const report::Relatorio& r) const;
@@ -102,16 +106,20 @@ private:
     QString strConn_;
     db::Connection _Conn;
     QString motivoRecusa_;
+    QString periodo_;       // the period line of the last print that went through
     QString sufixoVersao_;  // appended again to the version caption of every design used
 };
 
 // The report module of statement 1, 2, 3 or 5, without an owner; null for another number.
 std::unique_ptr<ModuloQuadroSaude> criaModuloQuadro(int quadro, const QString& strConn);
 
-// Makes the statement window create these modules while it lives.
+// Makes the statement window create these modules, and open their layout manager, while it lives.
 class InstalaModulosQuadro : public statements::InstalaFabricaModuloQuadro {
 public:
     InstalaModulosQuadro();
+
+private:
+    statements::InstalaGerenciadorLayouts gerenciador_;
 };
 
 }  // namespace qarn::reports

@@ -29,6 +29,21 @@ Costura<EscolhaLayout>& escolhaInstalada()
     return costura;
 }
 
+Costura<JanelaGerenciador>& janelaInstalada()
+{
+    static Costura<JanelaGerenciador> costura;
+    return costura;
+}
+
+// What a protected layout answers to each change, as the manager has always said it.
+const QString kProtegidoAlteracao = QStringLiteral(
+    "Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\" e Salve com "
+    "outro nome!");
+const QString kProtegidoNome = QStringLiteral(
+    "Esse Relatório não Pode Sofre Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"");
+const QString kProtegidoExclusao =
+    QStringLiteral("Esse Relatório não Pode ser Excluído\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"");
+
 const QString kTitulo = QStringLiteral("Layout de relatório");
 
 const QString kSelecao =
@@ -103,6 +118,25 @@ void carimba(report::Banda& rodape, const std::array<Carimbo, 3>& carimbos)
 
 InstalaEscolhaLayout::InstalaEscolhaLayout(EscolhaLayout escolha) : Instalacao(escolhaInstalada(), std::move(escolha))
 {
+}
+
+InstalaJanelaGerenciador::InstalaJanelaGerenciador(JanelaGerenciador janela)
+    : Instalacao(janelaInstalada(), std::move(janela))
+{
+}
+
+void confereAlteravel(const LayoutGuardado& layout, Alteracao alteracao)
+{
+    if (!layout.protegido)
+        return;
+    switch (alteracao) {
+    case Alteracao::Desenho:
+        throw ErroLayout(kProtegidoAlteracao);
+    case Alteracao::Nome:
+        throw ErroLayout(kProtegidoNome);
+    case Alteracao::Exclusao:
+        throw ErroLayout(kProtegidoExclusao);
+    }
 }
 
 void confereNomeLayout(const QString& nome)
@@ -264,11 +298,84 @@ void TdmRelatorios::importa(const ModuloQuadroSaude& relatorio, const QString& n
         throw ErroLayout(QStringLiteral("O layout \"%1\" não foi guardado: %2").arg(nome, e.texto()));
     }
     const Chave chave = chaveDe(relatorio);
+    recusaNomeRepetido(chave, nome);
+    guarda(chave, nome, modelo, padrao);
+}
+
+// Rows are told apart by name in every list; two of one name would leave the second unreachable.
+void TdmRelatorios::recusaNomeRepetido(const Chave& chave, const QString& nome)
+{
     const std::vector<LayoutGuardado> existentes = le(chave, false);
     if (std::any_of(existentes.begin(), existentes.end(), [&](const LayoutGuardado& l) { return l.nome == nome; }))
         throw ErroLayout(
             QStringLiteral("Já existe um layout chamado \"%1\" para este relatório; escolha outro nome.").arg(nome));
-    guarda(chave, nome, modelo, padrao);
+}
+
+void TdmRelatorios::importaArquivo(const ModuloQuadroSaude& relatorio, const QString& caminho, const QString& nome)
+{
+    QByteArray modelo;
+    try {
+        modelo = leArquivoDeLayout(caminho);
+    } catch (const ErroLayout& e) {
+        throw ErroLayout(QStringLiteral("O arquivo %1 não foi carregado: %2").arg(caminho, e.texto()));
+    }
+    importa(relatorio, nome, modelo, false);
+}
+
+QByteArray TdmRelatorios::modelo(const LayoutGuardado& layout)
+{
+    return bytesDoLayout(layout.chave);
+}
+
+void TdmRelatorios::alteraLinha(const QString& atribuicao, const QVariant& valor, qint64 chave)
+{
+    db::Transaction tx = dm_.Conexao.begin();
+    dm_.Conexao.execute(tx,
+                        QStringLiteral("UPDATE RB_RELATORIOS SET %1 = ? WHERE PK_RB_RELATORIOS = ?").arg(atribuicao),
+                        {valor, chave});
+    tx.commit();
+}
+
+void TdmRelatorios::grava(const ModuloQuadroSaude& relatorio, const LayoutGuardado& layout, const QByteArray& modelo)
+{
+    confereAlteravel(layout, Alteracao::Desenho);
+    try {
+        relatorio.confereModelo(modelo);
+    } catch (const report::ErroModelo& e) {
+        throw ErroLayout(QStringLiteral("O layout \"%1\" não foi guardado: %2").arg(layout.nome, e.texto()));
+    }
+    alteraLinha(QStringLiteral("LAYOUT"), modelo, layout.chave);
+}
+
+void TdmRelatorios::renomeia(const ModuloQuadroSaude& relatorio, const LayoutGuardado& layout, const QString& nome)
+{
+    confereAlteravel(layout, Alteracao::Nome);
+    confereNomeLayout(nome);
+    if (nome == layout.nome)
+        return;
+    recusaNomeRepetido(chaveDe(relatorio), nome);
+    alteraLinha(QStringLiteral("NOME"), nome, layout.chave);
+}
+
+void TdmRelatorios::exclui(const LayoutGuardado& layout)
+{
+    confereAlteravel(layout, Alteracao::Exclusao);
+    db::Transaction tx = dm_.Conexao.begin();
+    dm_.Conexao.execute(tx, QStringLiteral("DELETE FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = ?"), {layout.chave});
+    tx.commit();
+}
+
+void TdmRelatorios::marcaPadrao(const LayoutGuardado& layout)
+{
+    alteraLinha(QStringLiteral("PADRAO"), QStringLiteral("S"), layout.chave);
+}
+
+void TdmRelatorios::AbrirGerenciadorLayout(const QString& FORMULARIO, const QString& ARQUIVO,
+                                           ModuloQuadroSaude& RELATORIO)
+{
+    const JanelaGerenciador& janela = janelaInstalada().atual();
+    if (janela && janela(text::maiusculasAscii(FORMULARIO), ARQUIVO, RELATORIO))
+        CarregarLayoutPadrao(RELATORIO, FORMULARIO);
 }
 
 void TdmRelatorios::tornaPadrao(const ModuloQuadroSaude& relatorio, const QString& nome)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -36,12 +37,27 @@ public:
     explicit InstalaEscolhaLayout(EscolhaLayout escolha);
 };
 
+// The layout manager window for one report (the desktop installs it): shows it modally with its
+// Formulario and Arquivo set; true when the user confirmed it with "Ok".
+using JanelaGerenciador =
+    std::function<bool(const QString& Formulario, const QString& Arquivo, ModuloQuadroSaude& Relatorio)>;
+
+class InstalaJanelaGerenciador : public Instalacao<JanelaGerenciador> {
+public:
+    explicit InstalaJanelaGerenciador(JanelaGerenciador janela);
+};
+
 // A request the layout store refuses (a name it cannot keep, a layout it does not have), with the
 // reason for the user.
 class ErroLayout : public Erro {
 public:
     explicit ErroLayout(const QString& texto) : Erro(texto) {}
 };
+
+// What a protected layout refuses.
+enum class Alteracao { Desenho, Nome, Exclusao };
+// Refuses (ErroLayout, with the reason the manager gives) a change to a protected layout.
+void confereAlteravel(const LayoutGuardado& layout, Alteracao alteracao);
 
 // The width of the NOME column.
 constexpr int kTamanhoNomeLayout = 60;
@@ -72,6 +88,11 @@ public:
     // they were.
     void ImportarArquivoLayout(const QString& FORMULARIO, const QString& ARQUIVO, ModuloQuadroSaude& RELATORIO);
 
+    // Shows the layout manager of FORMULARIO's report, when one is installed, and loads the report's
+    // default layout again when the user confirms it. The report's built-in design is the source
+    // of new layouts, so nothing is copied to a file first.
+    void AbrirGerenciadorLayout(const QString& FORMULARIO, const QString& ARQUIVO, ModuloQuadroSaude& RELATORIO);
+
     // The stored layouts of a statement in this entity, by name.
     std::vector<LayoutGuardado> layouts(const ModuloQuadroSaude& relatorio);
     // The template the statement prints with now: the stored default (chosen as
@@ -81,10 +102,22 @@ public:
     // Stores a template under a new name, as the only default when asked; refuses a template that
     // is not of this statement and a name taken or not storable.
     void importa(const ModuloQuadroSaude& relatorio, const QString& nome, const QByteArray& modelo, bool padrao);
+    // Stores a layout file under a new name, not as a default; a file too large or that is no
+    // template of this statement is refused before anything is stored.
+    void importaArquivo(const ModuloQuadroSaude& relatorio, const QString& caminho, const QString& nome);
     // Makes the layout of that name (the most recent, if the name repeats) the only default.
     void tornaPadrao(const ModuloQuadroSaude& relatorio, const QString& nome);
     // No default left: the built-in design prints.
     void original(const ModuloQuadroSaude& relatorio);
+
+    // The manager's operations on one stored layout, found by its key. A protected layout refuses
+    // changes, a new name and deletion (ErroLayout with the reason).
+    QByteArray modelo(const LayoutGuardado& layout);
+    void grava(const ModuloQuadroSaude& relatorio, const LayoutGuardado& layout, const QByteArray& modelo);
+    void renomeia(const ModuloQuadroSaude& relatorio, const LayoutGuardado& layout, const QString& nome);
+    void exclui(const LayoutGuardado& layout);
+    // One more default: the others keep their flag and the picker chooses among them at print time.
+    void marcaPadrao(const LayoutGuardado& layout);
 
 private:
     struct Chave {
@@ -102,6 +135,8 @@ private:
     QString textoDoPrograma();
     void importaDaPasta(const QString& pasta, const QString& ARQUIVO, const Chave& chave, ModuloQuadroSaude& RELATORIO);
     void guarda(const Chave& chave, const QString& nome, const QByteArray& modelo, bool padrao);
+    void recusaNomeRepetido(const Chave& chave, const QString& nome);
+    void alteraLinha(const QString& atribuicao, const QVariant& valor, qint64 chave);
 
     data::Tdm& dm_;
 };

@@ -10,7 +10,23 @@ Costura<FabricaModuloQuadro>& fabricaInstalada()
     return costura;
 }
 
+Costura<GerenciadorLayouts>& gerenciadorInstalado()
+{
+    static Costura<GerenciadorLayouts> costura;
+    return costura;
+}
+
 }  // namespace
+
+const GerenciadorLayouts& gerenciadorLayouts()
+{
+    return gerenciadorInstalado().atual();
+}
+
+InstalaGerenciadorLayouts::InstalaGerenciadorLayouts(GerenciadorLayouts gerenciador)
+    : Instalacao(gerenciadorInstalado(), std::move(gerenciador))
+{
+}
 
 std::unique_ptr<ModuloQuadro> criaModuloQuadro(int tag, const QString& strConn)
 {

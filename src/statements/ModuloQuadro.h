@@ -41,6 +41,16 @@ public:
     explicit InstalaFabricaModuloQuadro(FabricaModuloQuadro fabrica);
 };
 
+// Opens the layout manager of a module's printed report (the report modules install it). Without one
+// the statement window offers no "Layouts…".
+using GerenciadorLayouts = std::function<void(ModuloQuadro& modulo)>;
+const GerenciadorLayouts& gerenciadorLayouts();
+
+class InstalaGerenciadorLayouts : public Instalacao<GerenciadorLayouts> {
+public:
+    explicit InstalaGerenciadorLayouts(GerenciadorLayouts gerenciador);
+};
+
 // An error of the statement window itself, shown like any error nobody handled.
 class ErroQuadro : public Erro {
 public:

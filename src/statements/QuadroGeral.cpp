@@ -83,7 +83,9 @@ QString periodoForaDoExercicio(const QDate& inicio, const QDate& fim, int exerci
         .arg(exercicio);
 }
 
-ResultadoImpressao imprimeQuadro(ModuloQuadro* modulo, const PedidoImpressao& pedido)
+namespace {
+
+ResultadoImpressao geraQuadro(ModuloQuadro* modulo, const PedidoImpressao& pedido, bool imprimir)
 {
     if (!pedido.dataIni.isValid() || !pedido.dataFim.isValid()) {
         ui::atual().mensagem(QStringLiteral("É Necessário Informar um intervalo Válido!"), QStringLiteral("Atenção"),
@@ -98,13 +100,28 @@ ResultadoImpressao imprimeQuadro(ModuloQuadro* modulo, const PedidoImpressao& pe
     if (!modulo)
         throw ErroQuadro(QStringLiteral("Data Module do quadro não instanciado!"));
     modulo->grUnidIndex = pedido.grUnidIndex;
-    if (modulo->Imprime(pedido.dataIniTexto, pedido.dataFimTexto, pedido.dataIni, pedido.dataFim, true,
+    if (modulo->Imprime(pedido.dataIniTexto, pedido.dataFimTexto, pedido.dataIni, pedido.dataFim, imprimir,
                         pedido.novoLayout))
         return ResultadoImpressao::Impresso;
     const QString motivo = modulo->motivoRecusa();
     if (!motivo.isEmpty())
         ui::atual().mensagem(motivo, QStringLiteral("Atenção"), ui::Icone::Informacao);
     return ResultadoImpressao::Recusado;
+}
+
+}  // namespace
+
+ResultadoImpressao imprimeQuadro(ModuloQuadro* modulo, const PedidoImpressao& pedido)
+{
+    return geraQuadro(modulo, pedido, true);
+}
+
+ResultadoImpressao abreLayouts(ModuloQuadro* modulo, const PedidoImpressao& pedido)
+{
+    const ResultadoImpressao resultado = geraQuadro(modulo, pedido, false);
+    if (resultado == ResultadoImpressao::Impresso && gerenciadorLayouts())
+        gerenciadorLayouts()(*modulo);
+    return resultado;
 }
 
 }  // namespace qarn::statements

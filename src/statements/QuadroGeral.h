@@ -54,5 +54,8 @@ enum class ResultadoImpressao { FaltaData, ForaDoExercicio, Impresso, Recusado }
 // "&Imprimir": both dates are needed (the user is told otherwise); without a module the printing
 // stops with ErroQuadro; a statement that declines says why.
 ResultadoImpressao imprimeQuadro(ModuloQuadro* modulo, const PedidoImpressao& pedido);
+// "Layouts…": the statement is generated for the period without a preview, so that its layouts are
+// shown and designed on its figures; then the installed layout manager opens.
+ResultadoImpressao abreLayouts(ModuloQuadro* modulo, const PedidoImpressao& pedido);
 
 }  // namespace qarn::statements

@@ -5,6 +5,7 @@
 #include "data/Caminhos.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Modelos.h"
+#include "reports/GerenciadorRelatorio.h"
 #include "reports/ModuloQuadroSaude.h"
 #include "reports/UdmRelatorios.h"
 #include "reports/uDm_QuadroSaude1_2021.h"
@@ -418,4 +419,249 @@ TEST_F(LayoutsTest, AWriteTheDatabaseRefusesIsRolledBackWhole)
     ASSERT_EQ(ui.mensagens.size(), 1);
     EXPECT_TRUE(ui.mensagens.first().contains(QStringLiteral("recusado pelo teste")))
         << ui.mensagens.first().toStdString();
+}
+
+namespace {
+
+// The person at the manager, answering from a script: names in turn (nothing = cancel), Yes/No,
+// file names and the designer's result.
+struct Respostas final : reports::PerguntasGerenciador {
+    std::optional<QString> nome(const QString& rotulo, const QString& atual) override
+    {
+        perguntas << rotulo + u'|' + atual;
+        if (nomes.empty())
+            return std::nullopt;
+        std::optional<QString> n = nomes.front();
+        nomes.erase(nomes.begin());
+        return n;
+    }
+    bool confirma(const QString& texto, const QString&) override
+    {
+        perguntas << texto;
+        return sim;
+    }
+    std::optional<QString> arquivoParaSalvar(const QString& proposto) override
+    {
+        propostos << proposto;
+        return arquivo;
+    }
+    std::optional<QString> arquivoParaAbrir() override { return arquivo; }
+    std::optional<QByteArray> desenha(const QByteArray& modelo) override
+    {
+        desenhado = modelo;
+        return desenho;
+    }
+
+    std::vector<std::optional<QString>> nomes;
+    bool sim = true;
+    std::optional<QString> arquivo;
+    std::optional<QByteArray> desenho;
+    QByteArray desenhado;
+    QStringList perguntas;
+    QStringList propostos;
+};
+
+class GerenciadorTest : public LayoutsTest {
+protected:
+    GerenciadorTest() { logica.Formulario = kFormulario; }
+
+    void seleciona(const QString& nome)
+    {
+        logica.PreencheRelatorios();
+        for (size_t i = 0; i < logica.layouts().size(); ++i)
+            if (logica.layouts()[i].nome == nome) {
+                ASSERT_TRUE(logica.lvRelatoriosSelectItem(i));
+                return;
+            }
+        FAIL() << "no layout " << nome.toStdString();
+    }
+
+    QByteArray guardado(const QString& nome)
+    {
+        db::Query q(dm->Conexao);
+        q.open(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = ?"), {nome});
+        return q.next() ? q.value(QStringLiteral("LAYOUT")).toByteArray() : QByteArray();
+    }
+
+    TdmRelatorios loja{*dm};
+    Respostas respostas;
+    reports::TFRelatorioLogica logica{loja, *modulo, respostas};
+};
+
+}  // namespace
+
+TEST(RetiraSimbolos, DropsWhatAFileNameShouldNotCarryAndKeepsTheRest)
+{
+    EXPECT_EQ(reports::RetiraSimbolos(QStringLiteral("Rel: 2023/01 (final)")), QStringLiteral("Rel 202301 final"));
+    EXPECT_EQ(reports::RetiraSimbolos(QStringLiteral("a,b.c*d-e´f\"g[h]i{j}k|l")), QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(reports::RetiraSimbolos(QStringLiteral("Saúde é_1")), QStringLiteral("Saúde é_1"));
+}
+
+TEST_F(GerenciadorTest, NewLayoutsCopiesAndFilesAskANameAndCancellingStoresNothing)
+{
+    guarda(QStringLiteral("Fonte"), true, comTitulo(QStringLiteral("Da fonte")));
+    const QString arquivo = inst.pasta() + QStringLiteral("/layout.RTM");
+    gravaArquivo(arquivo, comTitulo(QStringLiteral("Do arquivo")));
+    respostas.arquivo = arquivo;
+    struct Caso {
+        const char* oQue;
+        void (reports::TFRelatorioLogica::*comando)();
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        {"Incluir: the built-in design", &reports::TFRelatorioLogica::BtnNovoClick, modulo->modeloOriginal()},
+        {"Copiar: the selected layout", &reports::TFRelatorioLogica::Copiar1Click,
+         comTitulo(QStringLiteral("Da fonte"))},
+        {"Carregar de Arquivo: the file", &reports::TFRelatorioLogica::CarregardeArquivo1Click,
+         comTitulo(QStringLiteral("Do arquivo"))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        seleciona(QStringLiteral("Fonte"));
+        const QStringList antes = linhas();
+        ui.mensagens.clear();
+        respostas.nomes = {std::nullopt};
+        (logica.*c.comando)();
+        EXPECT_EQ(linhas(), antes) << "cancelled";
+        EXPECT_EQ(ui.mensagens, QStringList{QStringLiteral("Você clicou em \"Cancelar\". O Relatório não foi Salvo")});
+
+        ui.mensagens.clear();
+        respostas.nomes = {QStringLiteral("  "), QStringLiteral("Novo")};
+        (logica.*c.comando)();
+        EXPECT_EQ(ui.mensagens, QStringList{QStringLiteral("Nome de Relatório Inválido")}) << "blank, asked again";
+        EXPECT_EQ(linhas(), (QStringList{QStringLiteral("Fonte:S"), QStringLiteral("Novo:N")}));
+        EXPECT_EQ(guardado(QStringLiteral("Novo")), c.esperado);
+        dm->Conexao.execute(QStringLiteral("DELETE FROM RB_RELATORIOS WHERE NOME = 'Novo'"));
+    }
+
+    gravaArquivo(arquivo, QByteArray("não é modelo"));
+    respostas.nomes = {QStringLiteral("Ruim")};
+    ui.mensagens.clear();
+    logica.CarregardeArquivo1Click();
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("Fonte:S")}) << "a file that is no template is not stored";
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_TRUE(ui.mensagens.first().contains(QStringLiteral("não é um modelo de relatório")));
+}
+
+TEST_F(GerenciadorTest, ProtectedLayoutsRefuseDesignRenameAndDeleteButCanBeCopied)
+{
+    guarda(QStringLiteral("Do sistema"), true, comTitulo(QStringLiteral("Do sistema")));
+    dm->Conexao.execute(QStringLiteral("UPDATE RB_RELATORIOS SET CHAVE_BRONTEL = 1"));
+    respostas.desenho = comTitulo(QStringLiteral("Mudado"));
+    struct Caso {
+        void (reports::TFRelatorioLogica::*comando)();
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {&reports::TFRelatorioLogica::BtnAlterarClick, "Esse Relatório não Pode Sofrer Alteração\r\n"},
+        {&reports::TFRelatorioLogica::Renomear1Click, "Esse Relatório não Pode Sofre Alteração\r\n"},
+        {&reports::TFRelatorioLogica::BtnExcluirClick, "Esse Relatório não Pode ser Excluído\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        seleciona(QStringLiteral("Do sistema"));
+        ui.mensagens.clear();
+        respostas.perguntas.clear();
+        respostas.nomes = {QStringLiteral("Outro nome")};
+        (logica.*c.comando)();
+        ASSERT_EQ(ui.mensagens.size(), 1);
+        EXPECT_TRUE(ui.mensagens.first().startsWith(QString::fromUtf8(c.inicio))) << ui.mensagens.first().toStdString();
+        EXPECT_TRUE(respostas.perguntas.isEmpty()) << "refused before anything is asked";
+        EXPECT_EQ(linhas(), QStringList{QStringLiteral("Do sistema:S")});
+        EXPECT_EQ(guardado(QStringLiteral("Do sistema")), comTitulo(QStringLiteral("Do sistema")));
+    }
+    const LayoutGuardado protegido = loja.layouts(*modulo).front();
+    EXPECT_THROW(loja.grava(*modulo, protegido, comTitulo(QStringLiteral("x"))), reports::ErroLayout);
+    EXPECT_THROW(loja.exclui(protegido), reports::ErroLayout);
+
+    respostas.nomes = {QStringLiteral("Minha cópia")};
+    logica.Copiar1Click();
+    const std::vector<LayoutGuardado> lista = loja.layouts(*modulo);
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0].nome, QStringLiteral("Do sistema"));
+    EXPECT_EQ(lista[1].nome, QStringLiteral("Minha cópia"));
+    EXPECT_FALSE(lista[1].protegido);
+}
+
+TEST_F(GerenciadorTest, TheDesignedLayoutIsStoredOnlyWhenTheUserSaysSoAndThenPrints)
+{
+    guarda(QStringLiteral("Meu"), true, comTitulo(QStringLiteral("Antes")));
+    ASSERT_TRUE(modulo->Imprime(QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), QDate(2023, 1, 1),
+                                QDate(2023, 3, 31), false, false));
+    respostas.desenho = comTitulo(QStringLiteral("Depois"));
+    for (bool salvar : {false, true}) {
+        seleciona(QStringLiteral("Meu"));
+        respostas.sim = salvar;
+        respostas.perguntas.clear();
+        logica.BtnAlterarClick();
+        EXPECT_EQ(respostas.desenhado, comTitulo(QStringLiteral("Antes"))) << "the designer opens on the stored layout";
+        EXPECT_EQ(respostas.perguntas,
+                  QStringList{QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?")});
+        EXPECT_EQ(tituloCarregado(), salvar ? QStringLiteral("Depois") : QStringLiteral("Antes"));
+    }
+
+    // The designer's preview lays out the statement's figures under the template it is given.
+    const std::vector<report::Pagina> paginas = logica.previaDe(comTitulo(QStringLiteral("Na prévia")));
+    ASSERT_FALSE(paginas.empty());
+    QStringList textos;
+    for (const report::Elemento& e : paginas.front().elementos)
+        textos << e.texto;
+    EXPECT_TRUE(textos.contains(QStringLiteral("Na prévia")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Período: 01/01/2023  até  31/03/2023")));
+}
+
+TEST_F(GerenciadorTest, DefaultsRenameDeleteAndExport)
+{
+    guarda(QStringLiteral("A"), false, comTitulo(QStringLiteral("A")), 5);
+    guarda(QStringLiteral("B"), false, comTitulo(QStringLiteral("B")));
+    seleciona(QStringLiteral("A"));
+    logica.BtnPadraoClick();
+    seleciona(QStringLiteral("B"));
+    logica.BtnPadraoClick();
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("A:S"), QStringLiteral("B:S")})) << "two defaults: a picker";
+    QStringList oferecidos;
+    reports::InstalaEscolhaLayout escolha([&](const std::vector<LayoutGuardado>& padroes) {
+        for (const LayoutGuardado& l : padroes)
+            oferecidos << l.nome;
+        return size_t(0);
+    });
+    EXPECT_EQ(tituloCarregado(), QStringLiteral("A"));
+    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+
+    respostas.sim = false;
+    logica.btnOriginalClick();
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("A:S"), QStringLiteral("B:S")})) << "answered No";
+    respostas.sim = true;
+    ui.mensagens.clear();
+    logica.btnOriginalClick();
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("A:N"), QStringLiteral("B:N")}));
+    EXPECT_EQ(ui.mensagens.size(), 1);
+
+    seleciona(QStringLiteral("A"));
+    respostas.nomes = {QStringLiteral("B")};
+    ui.mensagens.clear();
+    logica.Renomear1Click();
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_TRUE(ui.mensagens.first().contains(QStringLiteral("Já existe um layout chamado \"B\"")));
+    EXPECT_EQ(respostas.perguntas.last(), QStringLiteral("Novo nome do Relatório|A"));
+    respostas.nomes = {QStringLiteral("Rel: 2023/01 (final)")};
+    logica.Renomear1Click();
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("B:N"), QStringLiteral("Rel: 2023/01 (final):N")}));
+
+    const QString destino = inst.pasta() + QStringLiteral("/exportado.RTM");
+    respostas.arquivo = destino;
+    logica.SalvaremArquivo1Click();
+    EXPECT_EQ(respostas.propostos, QStringList{QStringLiteral("Rel 202301 final.RTM")});
+    EXPECT_EQ(leArquivo(destino), comTitulo(QStringLiteral("A")));
+
+    respostas.sim = false;
+    logica.BtnExcluirClick();
+    EXPECT_EQ(linhas().size(), 2) << "answered No";
+    respostas.sim = true;
+    logica.BtnExcluirClick();
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("B:N")});
+    EXPECT_FALSE(logica.selecionado());
+    ui.mensagens.clear();
+    logica.SalvaremArquivo1Click();
+    EXPECT_EQ(ui.mensagens, QStringList{QStringLiteral("Selecione um Relatório")});
 }

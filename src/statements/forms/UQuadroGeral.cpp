@@ -50,7 +50,8 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
       evDataIni(new controls::TEvDateEdit(this)), evDataFim(new controls::TEvDateEdit(this)),
       grUnid(new QButtonGroup(this)),
       ckNovoLayout(new QCheckBox(QStringLiteral("Imprimir utilizando o novo Layout do dia: 17/05/2023"), this)),
-      spHelp(new QToolButton(this)), BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
+      spHelp(new QToolButton(this)), BtnLayouts(new QPushButton(QStringLiteral("&Layouts…"), this)),
+      BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
       btncancel(new QPushButton(QStringLiteral("Sair"), this))
 {
     FrmQuadroGeral = this;
@@ -100,6 +101,10 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
     spHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     spHelp->setAutoRaise(true);
     spHelp->hide();
+    BtnLayouts->setObjectName(QStringLiteral("BtnLayouts"));
+    BtnLayouts->setAutoDefault(false);
+    BtnLayouts->setToolTip(QStringLiteral("Layouts guardados deste quadro: escolher o padrão, copiar, desenhar"));
+    BtnLayouts->setVisible(bool(gerenciadorLayouts()));
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     BtnImprimir->setDefault(true);
     BtnImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
@@ -109,6 +114,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
     auto* barra = new QHBoxLayout;
     barra->addWidget(spHelp);
     barra->addStretch();
+    barra->addWidget(BtnLayouts);
     barra->addWidget(BtnImprimir);
     barra->addWidget(btncancel);
 
@@ -132,6 +138,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
     });
     connect(cbMesRef, &QComboBox::currentIndexChanged, this, &TFrmQuadroGeral::cbMesRefChange);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnImprimirClick);
+    connect(BtnLayouts, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnLayoutsClick);
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(spHelp, &QToolButton::clicked, this, &TFrmQuadroGeral::spHelpClick);
     setTabOrder(RadioPeriodo->button(0), cbMesRef);
@@ -139,7 +146,8 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget* parent)
     setTabOrder(evDataIni, evDataFim);
     setTabOrder(evDataFim, grUnid->button(0));
     setTabOrder(grUnid->button(0), ckNovoLayout);
-    setTabOrder(ckNovoLayout, BtnImprimir);
+    setTabOrder(ckNovoLayout, BtnLayouts);
+    setTabOrder(BtnLayouts, BtnImprimir);
     setTabOrder(BtnImprimir, btncancel);
 }
 
@@ -201,7 +209,7 @@ void TFrmQuadroGeral::cbMesRefChange(int indice)
     evDataFim->setDateValue(datas->fim);
 }
 
-void TFrmQuadroGeral::BtnImprimirClick()
+PedidoImpressao TFrmQuadroGeral::pedidoAtual() const
 {
     PedidoImpressao pedido;
     pedido.dataIniTexto = evDataIni->DateText();
@@ -211,9 +219,23 @@ void TFrmQuadroGeral::BtnImprimirClick()
     pedido.grUnidIndex = grUnid->checkedId();
     pedido.novoLayout = ckNovoLayout->isVisible() && ckNovoLayout->isChecked();
     pedido.exercicio = FClienteExercicio;
-    const ResultadoImpressao resultado = imprimeQuadro(FDMQuadroReferencia.get(), pedido);
+    return pedido;
+}
+
+void TFrmQuadroGeral::focaDatasSeRecusado(ResultadoImpressao resultado)
+{
     if (resultado == ResultadoImpressao::FaltaData || resultado == ResultadoImpressao::ForaDoExercicio)
         evDataIni->setFocus();
+}
+
+void TFrmQuadroGeral::BtnImprimirClick()
+{
+    focaDatasSeRecusado(imprimeQuadro(FDMQuadroReferencia.get(), pedidoAtual()));
+}
+
+void TFrmQuadroGeral::BtnLayoutsClick()
+{
+    focaDatasSeRecusado(abreLayouts(FDMQuadroReferencia.get(), pedidoAtual()));
 }
 
 void TFrmQuadroGeral::spHelpClick()

@@ -35,6 +35,7 @@ public:
     ModuloQuadro* DMQuadroReferencia() const { return FDMQuadroReferencia.get(); }
 
     void BtnImprimirClick();
+    void BtnLayoutsClick();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -45,6 +46,8 @@ private:
     void cbMesRefChange(int indice);
     void spHelpClick();
     TipoPeriodo periodoSelecionado() const;
+    PedidoImpressao pedidoAtual() const;
+    void focaDatasSeRecusado(ResultadoImpressao resultado);
 
     int FClienteExercicio = 0;
     std::unique_ptr<ModuloQuadro> FDMQuadroReferencia;
@@ -59,6 +62,7 @@ private:
     QButtonGroup* grUnid;
     QCheckBox* ckNovoLayout;
     QToolButton* spHelp;
+    QPushButton* BtnLayouts;
     QPushButton* BtnImprimir;
     QPushButton* btncancel;
 };

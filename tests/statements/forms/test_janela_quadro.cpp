@@ -30,16 +30,17 @@ struct Chamada {
     QDate fim;
     int unidade;
     bool novoLayout;
+    bool imprimir;
 };
 
 // The report module of our interface as the window sees it: records the printings, may fail as a
 // database error does, inside the wait window.
 class ModuloFalso final : public statements::ModuloQuadro {
 public:
-    bool Imprime(const QString& a, const QString& b, const QDate& c, const QDate& d, bool, bool e) override
+    bool Imprime(const QString& a, const QString& b, const QDate& c, const QDate& d, bool imprimir, bool e) override
     {
         const ui::Aguarde aguarde;
-        chamadas.push_back({a, b, c, d, grUnidIndex, e});
+        chamadas.push_back({a, b, c, d, grUnidIndex, e, imprimir});
         if (falha)
             throw db::DbError(QStringLiteral("Erro de conexão com a base"), {335544721});
         return true;
@@ -232,6 +233,28 @@ TEST_F(JanelaQuadroTest, AFailingPrintLeavesTheWindowUsableAndNoWaitWindow)
     modulo->falha = false;
     QTest::mouseClick(filho<QPushButton>(janela, "BtnImprimir"), Qt::LeftButton);
     EXPECT_EQ(modulo->chamadas.size(), 2u);
+}
+
+TEST_F(JanelaQuadroTest, LayoutsGeneratesTheStatementWithoutAPreviewAndOpensItsManager)
+{
+    EXPECT_TRUE(filho<QPushButton>(abre(3), "BtnLayouts")->isHidden()) << "no manager installed";
+
+    std::vector<statements::ModuloQuadro*> abertos;
+    const statements::InstalaGerenciadorLayouts gerenciador(
+        [&](statements::ModuloQuadro& m) { abertos.push_back(&m); });
+    TFrmQuadroGeral* janela = abre(3);
+    auto* botao = filho<QPushButton>(janela, "BtnLayouts");
+    ASSERT_FALSE(botao->isHidden());
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(ui.mensagens, QStringList{QStringLiteral("É Necessário Informar um intervalo Válido!")});
+    EXPECT_TRUE(abertos.empty());
+
+    escolhePeriodo(janela, QStringLiteral("Quadrimestre"), 1);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_EQ(modulo->chamadas.size(), 1u);
+    EXPECT_FALSE(modulo->chamadas.front().imprimir) << "generated for the preview of the layouts, not shown";
+    EXPECT_EQ(modulo->chamadas.front().fim, QDate(2024, 8, 31));
+    EXPECT_EQ(abertos, std::vector<statements::ModuloQuadro*>{modulo});
 }
 
 TEST_F(JanelaQuadroTest, EscClosesTheWindow)
