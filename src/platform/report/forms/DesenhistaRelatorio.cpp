@@ -110,6 +110,7 @@ DesenhistaRelatorio::DesenhistaRelatorio(const QByteArray& modelo, PreviaModelo 
     centro->addWidget(criaPrevia());
     centro->setStretchFactor(0, 3);
     centro->setStretchFactor(1, 2);
+    centro->setSizes({600, 400});
 
     auto* esquerda = new QSplitter(Qt::Vertical);
     esquerda->addWidget(criaArvore());
@@ -239,6 +240,7 @@ void DesenhistaRelatorio::preencheArvore(QTreeWidgetItem* pai, const Relatorio& 
             for (ItemRelatorio* i : lista) {
                 auto* no = new QTreeWidgetItem(dono, {i->objectName(), resumoDoItem(*i)});
                 registra(no, i);
+                marcaOculto(no, i->visivel());
                 itens(no, i->itens());
                 if (const Relatorio* sub = i->subRelatorio())
                     preencheArvore(no, *sub);
@@ -247,6 +249,7 @@ void DesenhistaRelatorio::preencheArvore(QTreeWidgetItem* pai, const Relatorio& 
     for (Banda* b : bandasNaOrdem(relatorio)) {
         auto* no = new QTreeWidgetItem(pai, {b->objectName(), nomeDoTipo(b->tipo())});
         registra(no, b);
+        marcaOculto(no, b->visivel());
         itens(no, b->itens());
     }
 }
@@ -590,12 +593,20 @@ void DesenhistaRelatorio::editaBanda(const QString& descricao, Muda muda)
     edicao_->altera(*banda, p, descricao, true);
 }
 
+void DesenhistaRelatorio::marcaOculto(QTreeWidgetItem* no, bool visivel)
+{
+    no->setForeground(0, visivel ? palette().text() : palette().placeholderText());
+    no->setToolTip(0, visivel ? QString() : QStringLiteral("Oculto: não é impresso"));
+}
+
 void DesenhistaRelatorio::componenteAlterado(QObject* componente)
 {
     if (auto* item = qobject_cast<ItemRelatorio*>(componente)) {
         QTreeWidgetItem* no = nosArvore_.at(item);
         no->setText(1, resumoDoItem(*item));
-        no->setForeground(0, item->visivel() ? palette().text() : palette().placeholderText());
+        marcaOculto(no, item->visivel());
+    } else if (auto* banda = qobject_cast<Banda*>(componente)) {
+        marcaOculto(nosArvore_.at(banda), banda->visivel());
     }
     if (componente == selecionado_)
         mostraPropriedades();

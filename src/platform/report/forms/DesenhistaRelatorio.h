@@ -54,6 +54,7 @@ private:
     QWidget* criaPrevia();
     QWidget* criaRodape();
     void preencheArvore(QTreeWidgetItem* pai, const Relatorio& relatorio);
+    void marcaOculto(QTreeWidgetItem* no, bool visivel);
     void ordenaTabulacao();
 
     void seleciona(QObject* componente);

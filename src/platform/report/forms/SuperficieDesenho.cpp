@@ -409,8 +409,16 @@ void SuperficieDesenho::seleciona(QObject* componente)
     cena_.clearSelection();
     if (g) {
         g->setSelected(true);
-        ensureVisible(g);
+        mostra(g);
     }
+}
+
+void SuperficieDesenho::mostra(const QGraphicsItem* grafico)
+{
+    // The top left corner: scrolling to show the whole of a box as wide as the page would hide its
+    // beginning.
+    const QRectF area = grafico->sceneBoundingRect();
+    ensureVisible(QRectF(area.topLeft(), area.size().boundedTo(QSizeF(60, 20))));
 }
 
 QGraphicsItem* SuperficieDesenho::grafico(QObject* componente) const
@@ -480,7 +488,7 @@ void SuperficieDesenho::keyPressEvent(QKeyEvent* evento)
     }
     const bool redimensiona = evento->modifiers() & Qt::ShiftModifier;
     moveuOuRedimensionou(*item, areaPorTecla(item->area, direcao, redimensiona, grade_), redimensiona);
-    ensureVisible(grafico(item));
+    mostra(grafico(item));
 }
 
 void SuperficieDesenho::wheelEvent(QWheelEvent* evento)

@@ -59,6 +59,7 @@ private:
     void montaItens(const std::vector<ItemRelatorio*>& itens, QGraphicsItem* pai);
     void posicionaBandas();
     void atualiza(QObject* componente);
+    void mostra(const QGraphicsItem* grafico);
     void aplicaZoom();
 
     EdicaoModelo& edicao_;

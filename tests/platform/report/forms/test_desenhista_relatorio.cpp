@@ -409,6 +409,12 @@ TEST_F(DesenhistaTest, TheTreeListsBandsInPrintOrderAndSelectsTogetherWithTheSur
     EXPECT_TRUE(filho<QDoubleSpinBox>(*janela, "propAlturaBanda")->isEnabled());
     EXPECT_FALSE(filho<QDoubleSpinBox>(*janela, "propLargura")->isEnabled());
     EXPECT_FALSE(janela->selecionaItem(QStringLiteral("naoExiste")));
+
+    // A hidden band or item stays in the tree, marked, so it can be shown again.
+    filho<QCheckBox>(*janela, "propVisivel")->click();
+    EXPECT_EQ(noDaArvore(*janela, QStringLiteral("resumo"))->toolTip(0), QStringLiteral("Oculto: não é impresso"));
+    acao(*janela, "acaoDesfazer")->trigger();
+    EXPECT_TRUE(noDaArvore(*janela, QStringLiteral("resumo"))->toolTip(0).isEmpty());
 }
 
 TEST_F(DesenhistaTest, CtrlEnterConcludesEscapeCancelsAndEnterInAnEditorDoesNeither)
