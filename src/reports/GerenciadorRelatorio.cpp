@@ -60,8 +60,7 @@ QString RetiraSimbolos(const QString& texto)
     return limpo;
 }
 
-TFRelatorioLogica::TFRelatorioLogica(TdmRelatorios& loja, ModuloQuadroSaude& Relatorio,
-                                     PerguntasGerenciador& perguntas)
+TFRelatorioLogica::TFRelatorioLogica(TdmRelatorios& loja, ModuloQuadroSaude& Relatorio, PerguntasGerenciador& perguntas)
     : loja_(loja), relatorio_(Relatorio), perguntas_(perguntas)
 {
 }
@@ -81,8 +80,8 @@ void TFRelatorioLogica::PreencheRelatorios()
 
 void TFRelatorioLogica::selecionaPorNome(const QString& nome)
 {
-    const auto achado = std::find_if(layouts_.begin(), layouts_.end(),
-                                     [&](const LayoutGuardado& l) { return l.nome == nome; });
+    const auto achado =
+        std::find_if(layouts_.begin(), layouts_.end(), [&](const LayoutGuardado& l) { return l.nome == nome; });
     selecionado_ = achado == layouts_.end() ? std::nullopt : std::optional(size_t(achado - layouts_.begin()));
 }
 
@@ -220,7 +219,8 @@ void TFRelatorioLogica::SalvaremArquivo1Click()
     if (recusaSemSelecao(layout))
         return;
     const LayoutGuardado alvo = *layout;
-    const std::optional<QString> arquivo = perguntas_.arquivoParaSalvar(RetiraSimbolos(alvo.nome) + QStringLiteral(".RTM"));
+    const std::optional<QString> arquivo =
+        perguntas_.arquivoParaSalvar(RetiraSimbolos(alvo.nome) + QStringLiteral(".RTM"));
     if (!arquivo)
         return;
     try {

@@ -5,6 +5,7 @@
 #include "app/forms/Programa.h"
 #include "app/forms/UMenuAnexos.h"
 #include "controls/forms/UEDateEd.h"
+#include "platform/report/forms/DesenhistaRelatorio.h"
 #include "platform/ui/qt/Aplicacao.h"
 #include "windows/forms/UAguardeVista.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -113,10 +115,19 @@ T* filho(QWidget* janela, const char* nome)
     return janela ? janela->findChild<T*>(QString::fromLatin1(nome)) : nullptr;
 }
 
+QWidget* alvoDoTeclado()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : modal();
+}
+
 void tecla(Qt::Key k)
 {
-    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : modal();
-    QTest::keyClick(alvo, k);
+    QTest::keyClick(alvoDoTeclado(), k);
+}
+
+void digita(const QString& texto)
+{
+    QTest::keyClicks(alvoDoTeclado(), texto);
 }
 
 }  // namespace
@@ -161,16 +172,48 @@ int main(int argc, char** argv)
     });
     r.adiciona([&] { r.foto(QStringLiteral("06-calendario")); });
     r.adiciona([&] { tecla(Qt::Key_Escape); });
+    // The layouts of statement 1: a new one, its design, a copy, both made defaults, and the
+    // picker the next print shows.
+    r.adiciona([&] { QTest::mouseClick(filho<QPushButton>(modal(), "BtnLayouts"), Qt::LeftButton); });
+    r.adiciona([&] { QTest::mouseClick(filho<QPushButton>(modal(), "BtnNovo"), Qt::LeftButton); });
+    r.adiciona([&] { digita(QStringLiteral("Layout da Prefeitura")); });
+    r.adiciona([&] { tecla(Qt::Key_Return); });
+    r.adiciona([&] {
+        modal()->activateWindow();  // no window manager gives it back when the name box closes
+        QTest::mouseClick(filho<QPushButton>(modal(), "BtnPadrao"), Qt::LeftButton);
+    });
+    r.adiciona([&] { r.foto(QStringLiteral("07-gerenciador-layouts")); });
+    r.adiciona([&] { QTest::mouseClick(filho<QPushButton>(modal(), "BtnAlterar"), Qt::LeftButton); });
+    r.adiciona([&] { qobject_cast<report::DesenhistaRelatorio*>(modal())->selecionaItem(QStringLiteral("ppTitulo")); });
+    r.adiciona([&] { r.foto(QStringLiteral("08-desenho-layout")); });
+    r.adiciona([&] { tecla(Qt::Key_Escape); });  // closes the designer, nothing changed
+    r.adiciona(
+        [&] { filho<QMenu>(modal(), "popFerramentas")->findChild<QAction*>(QStringLiteral("Copiar1"))->trigger(); });
+    r.adiciona([&] { digita(QStringLiteral("Layout para o Tribunal")); });
+    r.adiciona([&] { tecla(Qt::Key_Return); });
+    r.adiciona([&] {
+        auto* lista = filho<QTreeWidget>(modal(), "lvRelatorios");
+        lista->setCurrentItem(lista->topLevelItem(1));
+        QTest::mouseClick(filho<QPushButton>(modal(), "BtnPadrao"), Qt::LeftButton);
+    });
+    r.adiciona([&] { QTest::mouseClick(filho<QPushButton>(modal(), "BtnOK"), Qt::LeftButton); });
+    r.adiciona([&] { tecla(Qt::Key_Return); });  // "Informações salvas com sucesso!"; the picker follows
+    r.adiciona([&] { r.foto(QStringLiteral("09-escolha-layout")); });
+    r.adiciona([&] {
+        auto* lista = filho<QTreeWidget>(modal(), "lvRelatorios");
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->topLevelItem(0)).center());
+    });
     r.adiciona([&] { tecla(Qt::Key_Escape); });  // closes the statement window
     r.adiciona([&] { principal.findChild<QAction*>(QStringLiteral("ConsultaparaConferencia1"))->trigger(); });
     r.adiciona([&] {
         QTest::keyClicks(filho<QWidget>(modal(), "edConta"), QStringLiteral("622"));
         QTest::mouseClick(filho<QPushButton>(modal(), "BitBtn1"), Qt::LeftButton);
     });
-    r.adiciona([&] { r.foto(QStringLiteral("07-consulta")); });
+    r.adiciona([&] { r.foto(QStringLiteral("10-consulta")); });
     r.adiciona([&] { tecla(Qt::Key_Escape); });
     r.adiciona([&] { principal.findChild<QAction*>(QStringLiteral("ConfiguraoparaoQuadro21"))->trigger(); });
-    r.adiciona([&] { r.foto(QStringLiteral("08-parametros")); });
+    r.adiciona([&] { r.foto(QStringLiteral("11-parametros")); });
     r.adiciona([&] { QTest::mouseClick(filho<QPushButton>(modal(), "Button1"), Qt::LeftButton); });
     r.adiciona([&] { QTest::mouseClick(filho<QToolButton>(&principal, "SpeedButton1"), Qt::LeftButton); });
     r.adiciona([&] { QTest::mouseClick(filho<QToolButton>(&principal, "SpeedButton1"), Qt::LeftButton); });

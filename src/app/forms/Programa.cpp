@@ -55,11 +55,20 @@ Programa::Programa()
       frmAppException(
           criaOuMostraErro(caixas, [] { return std::make_unique<audit::TfrmAppException>(&audit::frmAppException); })),
       dmBase(criaOuMostraErro(caixas, [] { return std::make_unique<data::TdmBase>(&data::dmBase); })),
-      dmNewLog(criaOuMostraErro(caixas, [this] {
-          auto log = std::make_unique<audit::TdmNewLog>(&audit::dmNewLog);
-          log->setConexaoProjeto(&dm->Conexao);
-          return log;
-      }))
+      dmNewLog(criaOuMostraErro(caixas,
+                                [this] {
+                                    auto log = std::make_unique<audit::TdmNewLog>(&audit::dmNewLog);
+                                    log->setConexaoProjeto(&dm->Conexao);
+                                    return log;
+                                })),
+      dmRelatorios(std::make_unique<reports::TdmRelatorios>(*dm)),
+      FRelatorio(std::make_unique<reports::TFRelatorio>(*dmRelatorios, principal.get())),
+      FRelatorioImp(std::make_unique<reports::TFRelatorioImp>(principal.get())),
+      janelaGerenciador([this](const QString& formulario, const QString& arquivo, reports::ModuloQuadroSaude& r) {
+          return FRelatorio->abre(formulario, arquivo, r);
+      }),
+      escolhaLayout(
+          [this](const std::vector<reports::LayoutGuardado>& padroes) { return FRelatorioImp->escolhe(padroes); })
 {
 }
 

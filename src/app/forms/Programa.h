@@ -8,6 +8,9 @@
 #include "platform/report/forms/JanelaVisualizacao.h"
 #include "platform/ui/qt/MessageBoxes.h"
 #include "reports/ModuloQuadroSaude.h"
+#include "reports/UdmRelatorios.h"
+#include "reports/forms/URelatorio.h"
+#include "reports/forms/uRelatorioImp.h"
 #include "windows/forms/UAguardeVista.h"
 
 #include <memory>
@@ -29,6 +32,12 @@ struct Programa {
     std::unique_ptr<audit::TfrmAppException> frmAppException;
     std::unique_ptr<data::TdmBase> dmBase;
     std::unique_ptr<audit::TdmNewLog> dmNewLog;
+    std::unique_ptr<reports::TdmRelatorios> dmRelatorios;
+    // The layout manager and picker, hidden until a report asks for them.
+    std::unique_ptr<reports::TFRelatorio> FRelatorio;
+    std::unique_ptr<reports::TFRelatorioImp> FRelatorioImp;
+    reports::InstalaJanelaGerenciador janelaGerenciador;
+    reports::InstalaEscolhaLayout escolhaLayout;
 
 private:
     Programa();
