@@ -59,10 +59,10 @@ double pixelsPorUnidade(const QPainter& p)
     return std::max(1e-6, std::abs(p.worldTransform().m11()));
 }
 
+// A frame of the drawing, not of the report: one pixel at any zoom.
 QPen caneta(const QColor& cor, Qt::PenStyle estilo = Qt::SolidLine)
 {
-    QPen pen(cor, 0, estilo);  // cosmetic: one pixel at any zoom
-    return pen;
+    return QPen(cor, 0, estilo);
 }
 
 }  // namespace
@@ -230,14 +230,14 @@ private:
     void desenhaConteudo(QPainter& p) const
     {
         const QRectF r(QPointF(0, 0), tamanho_);
-        const QPen rule(item_.cor, std::max(item_.espessura, 1 / pixelsPorUnidade(p)));
+        const QPen traco(item_.cor, std::max(item_.espessura, 1 / pixelsPorUnidade(p)));
         switch (item_.tipo()) {
         case TipoItem::Linha:
-            p.setPen(rule);
+            p.setPen(traco);
             p.drawLine(r.topLeft(), r.width() > 0 ? r.topRight() : r.bottomLeft());
             return;
         case TipoItem::Retangulo:
-            p.setPen(item_.espessura > 0 ? rule : caneta(QColor(160, 160, 160), Qt::DotLine));
+            p.setPen(item_.espessura > 0 ? traco : caneta(QColor(160, 160, 160), Qt::DotLine));
             p.setBrush(item_.preenchimento.isValid() ? QBrush(item_.preenchimento) : QBrush());
             p.drawRect(r);
             return;
