@@ -82,22 +82,36 @@ void leTabelas(Leitura& l, unsigned partes, TextosDoDiario& t, Tabelas& tab)
              [&](const db::Query& q) { tab.subfuncoes.insert(chave(t, q, 0), t.idOuNulo(q.rawText(1))); });
     percorre(l, QStringLiteral("SELECT FICHA, FUNCAO, SUBFUNCAO, CATEC, MODALIDADE FROM DESDIS"),
              [&](const db::Query& q) {
-                 tab.dotacoes.insert(*q.rawInteger(0), {t.idOuNulo(q.rawText(1)), t.idOuNulo(q.rawText(2)), t.idOuNulo(q.rawText(3)),
-                                                        t.idOuNulo(q.rawText(4))});
+                 tab.dotacoes.insert(*q.rawInteger(0), {t.idOuNulo(q.rawText(1)), t.idOuNulo(q.rawText(2)),
+                                                        t.idOuNulo(q.rawText(3)), t.idOuNulo(q.rawText(4))});
              });
     percorre(l, QStringLiteral("SELECT PKEMP, CFPRO_ANT, CATEC, CATEC_ANT, MODALIDADE FROM DESPES"),
              [&](const db::Query& q) {
                  const int programatica = t.idOuNulo(q.rawText(1));
                  tab.empenhos.insert(*q.rawInteger(0),
-                                     {t.trecho(programatica, 1, 2), t.trecho(programatica, 4, 3), t.idOuNulo(q.rawText(2)),
-                                      t.idOuNulo(q.rawText(3)), t.idOuNulo(q.rawText(4))});
+                                     {t.trecho(programatica, 1, 2), t.trecho(programatica, 4, 3),
+                                      t.idOuNulo(q.rawText(2)), t.idOuNulo(q.rawText(3)), t.idOuNulo(q.rawText(4))});
              });
 }
 
 // ---- one journal row ----
 
 // The columns of CONDIA_TCE the statements read, in the order the pass selects them.
-enum Campo { cBalco, cIe, cDebito, cCredito, cCodre, cFonte, cVinGrupo, cVinCodigo, cFuncao, cSubfuncao, cCatec, cFicha, cEmpenho };
+enum Campo {
+    cBalco,
+    cIe,
+    cDebito,
+    cCredito,
+    cCodre,
+    cFonte,
+    cVinGrupo,
+    cVinCodigo,
+    cFuncao,
+    cSubfuncao,
+    cCatec,
+    cFicha,
+    cEmpenho
+};
 
 struct Lancamento {
     QByteArrayView balco;
@@ -179,8 +193,8 @@ const std::vector<int>* DiarioAgregadoImpl::nomesDaReceita(int codre)
     auto it = juncaoDaReceita.constFind(codre);
     if (it == juncaoDaReceita.cend()) {
         const QByteArray padded = textos.bytes(codre).toByteArray() + "0000";
-        it = juncaoDaReceita.insert(codre, textos.semBrancosFinais(textos.id(QByteArrayView(padded).first(
-                                               std::min<qsizetype>(10, padded.size())))));
+        it = juncaoDaReceita.insert(codre, textos.semBrancosFinais(textos.id(
+                                               QByteArrayView(padded).first(std::min<qsizetype>(10, padded.size())))));
     }
     return busca(tabelas.nomesDaReceita, *it);
 }
@@ -190,10 +204,9 @@ void DiarioAgregadoImpl::acumulaQuadro1(const Lancamento& l)
     if (l.ie > 32 || l.codre == TextosDoDiario::kNulo)
         return;
     const QByteArrayView b = l.balco;
-    const unsigned colunas =
-        bit(b.startsWith("5211") && !b.startsWith("521120101"), 0) |
-        bit(b.startsWith("521") && !b.startsWith("521120101") && !b.startsWith("521210301"), 1) |
-        bit(b.startsWith("6212"), 2) | bit(comecaCom(b, {"62132", "62139"}), 3);
+    const unsigned colunas = bit(b.startsWith("5211") && !b.startsWith("521120101"), 0) |
+                             bit(b.startsWith("521") && !b.startsWith("521120101") && !b.startsWith("521210301"), 1) |
+                             bit(b.startsWith("6212"), 2) | bit(comecaCom(b, {"62132", "62139"}), 3);
     if (colunas == 0)
         return;
     auto grupos = gruposDaReceita.constFind(l.codre);
@@ -229,8 +242,8 @@ void DiarioAgregadoImpl::acumulaQuadro2(const Lancamento& l)
     if (!previsaoAtual && !arrecadado && !deducao)
         return;
     const bool fonteOrcada = textos.igual(l.fonte, "02") || textos.igual(l.fonte, "05");
-    const bool fonteColetada = l.fonte != TextosDoDiario::kNulo && !textos.igual(l.fonte, "06") &&
-                               !textos.igual(l.fonte, "07");
+    const bool fonteColetada =
+        l.fonte != TextosDoDiario::kNulo && !textos.igual(l.fonte, "06") && !textos.igual(l.fonte, "07");
     const bool vinculoSaude = textos.comeca(l.vinGrupo, "3");
     const QByteArrayView vinculo = l.vinGrupo ? textos.bytes(l.vinGrupo) : QByteArrayView();
     const bool vinculoColetado = vinculoSaude && !comecaCom(vinculo, {"310", "311", "351", "361"});
@@ -245,23 +258,25 @@ void DiarioAgregadoImpl::acumulaQuadro2(const Lancamento& l)
         lista = receitaVinculada.insert(l.codre, v);
     }
     const bool previsto = fonteOrcada && vinculoSaude;
-    const unsigned receitas = bit(previsaoInicial && *lista && previsto, 0) | bit(previsaoAtual && *lista && previsto, 1) |
+    const unsigned receitas = bit(previsaoInicial && *lista && previsto, 0) |
+                              bit(previsaoAtual && *lista && previsto, 1) |
                               bit(arrecadado && vinculoColetado && naoAplicacao && fonteColetada, 2) |
                               bit(deducao && vinculoColetado && naoAplicacao && fonteColetada, 3);
-    const unsigned aplicacoes =
-        bit(previsaoInicial && previsto && aplicacao, 0) | bit(previsaoAtual && previsto && aplicacao, 1) |
-        bit(arrecadado && fonteColetada && vinculoSaude && aplicacao, 2) |
-        bit(deducao && fonteColetada && vinculoSaude && aplicacao, 3);
+    const unsigned aplicacoes = bit(previsaoInicial && previsto && aplicacao, 0) |
+                                bit(previsaoAtual && previsto && aplicacao, 1) |
+                                bit(arrecadado && fonteColetada && vinculoSaude && aplicacao, 2) |
+                                bit(deducao && fonteColetada && vinculoSaude && aplicacao, 3);
     if ((receitas | aplicacoes) == 0)
         return;
 
     const int fonteDesc = valorOuNulo(tabelas.fontes, textos.semBrancosFinais(l.fonte));
-    const int* nomeVinculo =
-        busca(tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
+    const int* nomeVinculo = busca(
+        tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
     static const std::vector<int> semNome{TextosDoDiario::kNulo};
     const std::vector<int>* nomes = l.codre != TextosDoDiario::kNulo ? nomesDaReceita(l.codre) : nullptr;
     for (int nome : nomes ? *nomes : semNome) {
-        const ChaveGrupo chave{l.fonte, fonteDesc, l.vinGrupo, l.vinCodigo, nomeVinculo ? *nomeVinculo : 0, l.codre, nome};
+        const ChaveGrupo chave{l.fonte, fonteDesc, l.vinGrupo, l.vinCodigo, nomeVinculo ? *nomeVinculo : 0,
+                               l.codre, nome};
         quadro2[0].soma(chave, receitas, l.valores);
         quadro2[1].soma(chave, aplicacoes, l.valores);
     }
@@ -308,14 +323,13 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
     if (!tipica && !atipica)
         return;
     const q3::Secao secao = tipica ? q3::Secao::Tipicas : q3::Secao::Atipicas;
-    const int modalidade =
-        primeiro({textos.trecho(l.catec, 5, 2), e ? e->modalidade : 0, d ? d->modalidade : 0});
+    const int modalidade = primeiro({textos.trecho(l.catec, 5, 2), e ? e->modalidade : 0, d ? d->modalidade : 0});
     const int categoria = primeiro({l.catec, e ? e->catec : 0, d ? d->catec : 0, e ? e->catecAnterior : 0});
     const unsigned colunas = colunasQuadro3(secao, l, modalidade, categoria);
     if (colunas == 0)
         return;
-    const int* nomeVinculo =
-        busca(tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
+    const int* nomeVinculo = busca(
+        tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
     const ChaveGrupo chave{funcao,
                            subfuncao,
                            valorOuNulo(tabelas.subfuncoes, textos.semBrancosFinais(subfuncao)),
@@ -359,8 +373,8 @@ QString sqlDaPassagem(const PedidoLeitura& pedido)
     if (pedido.partes & (ParteQuadro1 | ParteQuadro2))
         contas << QStringLiteral("521") << QStringLiteral("6212") << QStringLiteral("62132") << QStringLiteral("62139");
     if (pedido.partes & ParteQuadro3)
-        contas << QStringLiteral("5221") << QStringLiteral("62213") << QStringLiteral("85321") << QStringLiteral("85322")
-               << QStringLiteral("85323") << QStringLiteral("85324");
+        contas << QStringLiteral("5221") << QStringLiteral("62213") << QStringLiteral("85321")
+               << QStringLiteral("85322") << QStringLiteral("85323") << QStringLiteral("85324");
     QStringList testes;
     for (const QString& c : contas)
         testes << QStringLiteral("(P.BALCO LIKE '%1%')").arg(c);
@@ -391,31 +405,33 @@ ResultadoColuna DiarioAgregado::quadro1(q1::Grupo grupo, q1::Coluna coluna) cons
     static const FormaResultado forma{{QStringLiteral("CODRE"), QStringLiteral("NOMRE")}, {0, 1}};
     const bool devedor = coluna == q1::Coluna::PrevisaoInicial || coluna == q1::Coluna::PrevisaoAtual;
     return impl_->quadro1[size_t(grupo)].resultado(int(coluna) - 1, devedor, forma, impl_->textos,
-                                                  impl_->leitura.conexao);
+                                                   impl_->leitura.conexao);
 }
 
 ResultadoColuna DiarioAgregado::quadro2(q2::Secao secao, q2::Coluna coluna) const
 {
     static const FormaResultado forma{{QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPODESC"),
                                        QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"),
-                                       QStringLiteral("VINCODIGONOME"), QStringLiteral("CODRE"), QStringLiteral("NOMRE")},
+                                       QStringLiteral("VINCODIGONOME"), QStringLiteral("CODRE"),
+                                       QStringLiteral("NOMRE")},
                                       {0, 1, 2, 3, 4, 5, 6}};
     const bool devedor = coluna == q2::Coluna::PrevisaoInicial || coluna == q2::Coluna::PrevisaoAtual;
     return impl_->quadro2[size_t(secao) - 1].resultado(int(coluna) - 1, devedor, forma, impl_->textos,
-                                                      impl_->leitura.conexao);
+                                                       impl_->leitura.conexao);
 }
 
 ResultadoColuna DiarioAgregado::quadro3(q3::Secao secao, q3::Coluna coluna) const
 {
     // ORDER BY 1,2,3,5,6,8 of the select list.
-    static const FormaResultado forma{
-        {QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"), QStringLiteral("FUNCAONOME"), QStringLiteral("FONGRUPO"),
-         QStringLiteral("FONGRUPODESC"), QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"),
-         QStringLiteral("VINCODIGONOME"), QStringLiteral("CATEC"), QStringLiteral("NOME"), QStringLiteral("MODALIDADE")},
-        {0, 1, 2, 4, 5, 7}};
+    static const FormaResultado forma{{QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"),
+                                       QStringLiteral("FUNCAONOME"), QStringLiteral("FONGRUPO"),
+                                       QStringLiteral("FONGRUPODESC"), QStringLiteral("VINGRUPO"),
+                                       QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME"),
+                                       QStringLiteral("CATEC"), QStringLiteral("NOME"), QStringLiteral("MODALIDADE")},
+                                      {0, 1, 2, 4, 5, 7}};
     const bool devedor = coluna == q3::Coluna::Inicial || coluna == q3::Coluna::Atualizado;
     return impl_->quadro3[size_t(secao) - 1].resultado(int(coluna) - 1, devedor, forma, impl_->textos,
-                                                      impl_->leitura.conexao);
+                                                       impl_->leitura.conexao);
 }
 
 const DiarioAgregado& diarioDaLeitura(Leitura& leitura, unsigned partes, const QString& dataFimSql)

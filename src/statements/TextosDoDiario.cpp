@@ -45,8 +45,8 @@ double TextosDoDiario::numero(int id)
     bool ok = false;
     const double valor = texto.toDouble(&ok);
     if (!ok)
-        throw ErroQuadro(
-            QStringLiteral("O diário tem um código que deveria ser numérico e não é: \"%1\".").arg(QLatin1String(texto)));
+        throw ErroQuadro(QStringLiteral("O diário tem um código que deveria ser numérico e não é: \"%1\".")
+                             .arg(QLatin1String(texto)));
     numeros_.insert(id, valor);
     return valor;
 }
