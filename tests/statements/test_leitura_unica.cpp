@@ -4,6 +4,7 @@
 #include "TempDatabase.h"
 
 #include "data/demo/DemoInstalacao.h"
+#include "statements/ExportaQuadro.h"
 #include "statements/GeracaoQuadros.h"
 
 #include <QDate>
@@ -48,20 +49,6 @@ std::vector<Caso> casos(int ano)
     return r;
 }
 
-std::vector<std::pair<QString, ClientDataSet*>> tabelasDo(int quadro, TabelasDosQuadros& t)
-{
-    switch (quadro) {
-    case 1:
-        return {{QStringLiteral("Q1"), &t.cdsQ1}};
-    case 2:
-        return {{QStringLiteral("Q2"), &t.cdsQ2}};
-    case 3:
-        return {{QStringLiteral("Q3"), &t.cdsQ3}};
-    default:
-        return {{QStringLiteral("Q5A"), &t.cdsQ5A}, {QStringLiteral("Q5B"), &t.cdsQ5B}, {QStringLiteral("Q5C"), &t.cdsQ5C}};
-    }
-}
-
 statements::Geracao gera(db::Connection& con, const Caso& c, TabelasDosQuadros& t, ModoLeitura modo)
 {
     switch (c.quadro) {
@@ -101,10 +88,11 @@ int comparaLeituras(db::Connection& con, const Caso& c)
     EXPECT_EQ(g1.gerado, g2.gerado) << qPrintable(descricao(c));
     EXPECT_EQ(g1.motivo, g2.motivo) << qPrintable(descricao(c));
     int linhas = 0;
-    const auto obtidas = tabelasDo(c.quadro, passagem);
-    const auto esperadas = tabelasDo(c.quadro, referencia);
+    const auto obtidas = statements::tabelasDoQuadro(c.quadro, passagem);
+    const auto esperadas = statements::tabelasDoQuadro(c.quadro, referencia);
     for (size_t i = 0; i < esperadas.size(); ++i) {
-        esperaIguais(*obtidas[i].second, *esperadas[i].second, descricao(c) + QStringLiteral(", ") + esperadas[i].first);
+        esperaIguais(*obtidas[i].second, *esperadas[i].second,
+                     descricao(c) + QStringLiteral(", ") + esperadas[i].first);
         linhas += esperadas[i].second->recordCount();
     }
     return linhas;
@@ -159,15 +147,19 @@ private:
     // descriptions shared by two keys, revenue codes named twice or not at all.
     void catalogo(db::Transaction& tx)
     {
-        const char* fontes[][2] = {{"01", "Recursos Ordinários"}, {"02", "Transferências"}, {"03", "Šaldo"},
-                                   {"04", "Ébano"},               {"05", "€ Saúde"},        {"06", "abc"},
+        const char* fontes[][2] = {{"01", "Recursos Ordinários"},
+                                   {"02", "Transferências"},
+                                   {"03", "Šaldo"},
+                                   {"04", "Ébano"},
+                                   {"05", "€ Saúde"},
+                                   {"06", "abc"},
                                    {"07", "Transferências"}};
         for (const auto& f : fontes)
             executa(tx, "INSERT INTO FONGRUPO VALUES (?, ?)", {f[0], f[1]});
-        const char* vinculos[][3] = {{"300", "001", "Saúde Geral"},  {"300", "002", "Ésse"},
-                                     {"310", "001", "Saúde 310"},    {"312", "001", "Atenção Básica"},
+        const char* vinculos[][3] = {{"300", "001", "Saúde Geral"},    {"300", "002", "Ésse"},
+                                     {"310", "001", "Saúde 310"},      {"312", "001", "Atenção Básica"},
                                      {"312", "002", "Atenção Básica"}, {"351", "001", "Šaúde"},
-                                     {"100", "001", "Livre"},        {"330", "001", "Ação"}};
+                                     {"100", "001", "Livre"},          {"330", "001", "Ação"}};
         for (const auto& v : vinculos)
             executa(tx, "INSERT INTO VINCODIGO VALUES (?, ?, ?)", {v[0], v[1], v[2]});
         const char* subfuncoes[][2] = {{"301", "Atenção Básica"}, {"302", "Assistência Hospitalar"},
@@ -175,19 +167,18 @@ private:
                                        {"331", "Proteção"},       {"362", "Ensino"}};
         for (const auto& s : subfuncoes)
             executa(tx, "INSERT INTO TABSUBFUNCAO VALUES (?, ?)", {s[0], s[1]});
-        const char* categorias[][2] = {{"3.3.90.39.00", "Serviços"},   {"3.3.90.30.00", "Material"},
-                                       {"3.1.90.11.01", "Vencimentos"}, {"3.1.90.01.00", "Aposentadorias"},
+        const char* categorias[][2] = {{"3.3.90.39.00", "Serviços"},     {"3.3.90.30.00", "Material"},
+                                       {"3.1.90.11.01", "Vencimentos"},  {"3.1.90.01.00", "Aposentadorias"},
                                        {"3.3.90.47.12", "Contribuição"}, {"3.3.71.70.00", "Rateio"},
                                        {"4.4.90.52.00", "Équipamentos"}};
         for (const auto& c : categorias)
             executa(tx, "INSERT INTO TABCATEC VALUES (?, ?)", {c[0], c[1]});
         const char* receitas[][2] = {
-            {"1113.03.11.00", "Šaldo IPTU"},    {"1113.03.11.00", "Ébano IPTU"},   {"1113.03.13.00", "IPTU Dívida"},
-            {"1711.51.11.00", nullptr},  {"1112.50.01.00", "ISS"},
-            {"1112.01.11.00", "ITBI"},          {"1711.51.11.00", "FPM"},          {"1719.51.01.00", "Outras União"},
-            {"1721.50.01.00", "ICMS"},          {"1721.50.01.00", "ICMS (cópia)"}, {"1713.50.01.00", "SUS"},
-            {"1713.50.01.00", "SUS"},           {"1321.00.11.00", "Rendimentos"},  {"1630.00.01.00", "Serviços"},
-            {"1113.03.12.00", "Juros IPTU"}};
+            {"1113.03.11.00", "Šaldo IPTU"},   {"1113.03.11.00", "Ébano IPTU"},   {"1113.03.13.00", "IPTU Dívida"},
+            {"1711.51.11.00", nullptr},        {"1112.50.01.00", "ISS"},          {"1112.01.11.00", "ITBI"},
+            {"1711.51.11.00", "FPM"},          {"1719.51.01.00", "Outras União"}, {"1721.50.01.00", "ICMS"},
+            {"1721.50.01.00", "ICMS (cópia)"}, {"1713.50.01.00", "SUS"},          {"1713.50.01.00", "SUS"},
+            {"1321.00.11.00", "Rendimentos"},  {"1630.00.01.00", "Serviços"},     {"1113.03.12.00", "Juros IPTU"}};
         for (const auto& r : receitas) {
             const QString codigo = QString::fromUtf8(r[0]);
             const QString numero = codigo.mid(0, 4) + codigo.mid(5, 2) + codigo.mid(8, 2) + codigo.mid(11, 2);
@@ -212,10 +203,10 @@ private:
         const QVariant pkemp = chance(50) ? QVariant() : QVariant(chance(5) ? 999 : 1 + ate(39));
         return {data,
                 kTipos[ate(int(std::size(kTipos)) - 1)],
-                umDe({"521110101", "521120101", "521210101", "521210301", "621200000", "621320000", "621390000",
-                      "621310101", "522110100", "5221101001", "522120101", "522130100", "522190101", "622130100",
-                      "622130300", "622130400", "6221303001", "853210100", "853220100", "853230100", "853240100",
-                      "111110000"},
+                umDe({"521110101", "521120101", "521210101", "521210301",  "621200000",  "621320000",
+                      "621390000", "621310101", "522110100", "5221101001", "522120101",  "522130100",
+                      "522190101", "622130100", "622130300", "622130400",  "6221303001", "853210100",
+                      "853220100", "853230100", "853240100", "111110000"},
                      2),
                 umDe({"11130311", "11130313", "11125001", "11120111", "11130312", "17115111", "17195101", "17215001",
                       "17135001", "13210011", "16300001", "19999999", "11125301"},
@@ -280,8 +271,8 @@ TEST(LeituraUnicaLista, SeveralStatementsInOneGenerationMatchEachGeneratedAlone)
     for (int quadro : {1, 2, 3, 5}) {
         TabelasDosQuadros sozinho;
         ASSERT_TRUE(gera(con, {quadro, fim, 1, true}, sozinho, ModoLeitura::Referencia).gerado);
-        const auto obtidas = tabelasDo(quadro, juntos);
-        const auto esperadas = tabelasDo(quadro, sozinho);
+        const auto obtidas = statements::tabelasDoQuadro(quadro, juntos);
+        const auto esperadas = statements::tabelasDoQuadro(quadro, sozinho);
         for (size_t i = 0; i < esperadas.size(); ++i)
             esperaIguais(*obtidas[i].second, *esperadas[i].second, esperadas[i].first);
     }
