@@ -60,6 +60,21 @@ struct ModoDaGeracao {
     unsigned partes;  // ParteDiario
 };
 
+// The journal reaches the end month when a posting is dated on or after its first day, which the
+// index on the date answers at once; only a refusal needs the latest date, a pass over the journal.
+QString motivoDaRecusaNoDiario(db::Connection& conexao, db::Transaction& tx, const QDate& dataFim)
+{
+    db::Query q(conexao, tx);
+    q.open(QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE DATAE >= ?"),
+           {QDate(dataFim.year(), dataFim.month(), 1)});
+    if (q.next())
+        return QString();
+    q.close();
+    q.open(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
+    q.next();
+    return motivoDaRecusa(q.value(QStringLiteral("DATA")).toDate(), dataFim);
+}
+
 // Runs one generation in a read-only snapshot, checking the journal first when asked to.
 template <typename Gerar>
 Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario, ModoDaGeracao comoLer, Gerar&& gera)
@@ -69,10 +84,7 @@ Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario
     leitura.modo = comoLer.modo;
     leitura.partesPrevistas = comoLer.partes;
     if (verificaDiario) {
-        db::Query q(conexao, tx);
-        q.open(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
-        q.next();
-        const QString motivo = motivoDaRecusa(q.value(QStringLiteral("DATA")).toDate(), dataFim);
+        const QString motivo = motivoDaRecusaNoDiario(conexao, tx, dataFim);
         if (!motivo.isEmpty())
             return {false, motivo};
     }

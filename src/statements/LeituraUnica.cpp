@@ -367,24 +367,63 @@ void DiarioAgregadoImpl::le()
         acumula(leLancamento(q, textos));
 }
 
+namespace {
+
+QString algumPrefixo(const QString& coluna, const QStringList& prefixos)
+{
+    QStringList testes;
+    for (const QString& p : prefixos)
+        testes << QStringLiteral("(%1 LIKE '%2%')").arg(coluna, p);
+    return QLatin1Char('(') + testes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// The revenue codes of statement 1 in either layout, cut to four digits: a coarse test the
+// engine makes cheaply, the exact one is the classification's.
+QStringList inicioDosCodigosDoQuadro1()
+{
+    QStringList inicios;
+    for (int g = 0; g < 5; ++g)
+        for (const QString& p : q1::prefixos(q1::Grupo(g), true))
+            if (!inicios.contains(p.left(4)))
+                inicios << p.left(4);
+    return inicios;
+}
+
+// The rows each part may classify: its accounts and kinds of posting, and what every one of its
+// column queries requires of the row itself.
+QString filtroDaParte(ParteDiario parte)
+{
+    const QStringList receitas{QStringLiteral("521"), QStringLiteral("6212"), QStringLiteral("62132"),
+                               QStringLiteral("62139")};
+    switch (parte) {
+    case ParteQuadro1:
+        return algumPrefixo(QStringLiteral("P.BALCO"), receitas) + QStringLiteral(" AND ") +
+               algumPrefixo(QStringLiteral("P.CODRE"), inicioDosCodigosDoQuadro1()) +
+               QStringLiteral(" AND (P.IE <= 32)");
+    case ParteQuadro2:
+        return algumPrefixo(QStringLiteral("P.BALCO"), receitas) +
+               QStringLiteral(" AND (P.VINGRUPO LIKE '3%') AND (P.IE <= 32)");
+    case ParteQuadro3:
+        break;
+    }
+    return algumPrefixo(QStringLiteral("P.BALCO"),
+                        {QStringLiteral("5221"), QStringLiteral("62213"), QStringLiteral("85321"),
+                         QStringLiteral("85322"), QStringLiteral("85323"), QStringLiteral("85324")}) +
+           QStringLiteral(" AND (P.IE <> 34)");
+}
+
+}  // namespace
+
 QString sqlDaPassagem(const PedidoLeitura& pedido)
 {
-    QStringList contas;
-    if (pedido.partes & (ParteQuadro1 | ParteQuadro2))
-        contas << QStringLiteral("521") << QStringLiteral("6212") << QStringLiteral("62132") << QStringLiteral("62139");
-    if (pedido.partes & ParteQuadro3)
-        contas << QStringLiteral("5221") << QStringLiteral("62213") << QStringLiteral("85321")
-               << QStringLiteral("85322") << QStringLiteral("85323") << QStringLiteral("85324");
-    QStringList testes;
-    for (const QString& c : contas)
-        testes << QStringLiteral("(P.BALCO LIKE '%1%')").arg(c);
-    // Revenue statements take kinds up to 32, statement 3 every kind but 34.
-    const QString tipos =
-        pedido.partes & ParteQuadro3 ? QStringLiteral("(P.IE <> 34)") : QStringLiteral("(P.IE <= 32)");
-    return QStringLiteral("SELECT P.BALCO, P.IE, P.DEBIT, P.CREDI, P.CODRE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, "
-                          "P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP FROM CONDIA_TCE P WHERE (") +
-           testes.join(QStringLiteral(" OR ")) + QStringLiteral(") AND (P.DATAE <= ") + pedido.dataFimSql +
-           QStringLiteral(") AND ") + tipos;
+    QStringList partes;
+    for (ParteDiario p : {ParteQuadro1, ParteQuadro2, ParteQuadro3})
+        if (pedido.partes & p)
+            partes << QLatin1Char('(') + filtroDaParte(p) + QLatin1Char(')');
+    return QStringLiteral(
+               "SELECT P.BALCO, P.IE, P.DEBIT, P.CREDI, P.CODRE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, "
+               "P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP FROM CONDIA_TCE P WHERE (P.DATAE <= ") +
+           pedido.dataFimSql + QStringLiteral(") AND (") + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 DiarioAgregado::DiarioAgregado(Leitura& leitura, const PedidoLeitura& pedido)
