@@ -51,10 +51,13 @@ statements::ModoLeitura modoDeLeitura(const QCommandLineParser& p)
     throw ErroUso(QStringLiteral("Leitura inexistente: %1 (use uma-passagem ou referencia).").arg(modo));
 }
 
-// FILE_N for statement N of a list (before the extension).
+// FILE_N for statement N of a list (before the extension); standard output or a device takes them
+// all, one after the other.
 QString arquivoDoQuadro(const QString& arquivo, int n)
 {
     const QFileInfo info(arquivo);
+    if (arquivo == QLatin1String("-") || (info.exists() && !info.isFile() && !info.isDir()))
+        return arquivo;
     const QString sufixo = QStringLiteral("_%1").arg(n);
     if (info.completeSuffix().isEmpty())
         return arquivo + sufixo;

@@ -18,17 +18,24 @@ int TextosDoDiario::id(QByteArrayView texto)
     return novo;
 }
 
+TextosDoDiario::Derivados& TextosDoDiario::derivados(int id)
+{
+    if (derivados_.size() <= size_t(id))
+        derivados_.resize(bytes_.size() + 1);
+    return derivados_[size_t(id)];
+}
+
 int TextosDoDiario::semBrancosFinais(int id)
 {
     if (id == kNulo)
         return kNulo;
-    if (const auto it = semBrancos_.constFind(id); it != semBrancos_.cend())
-        return *it;
+    if (const int r = derivados(id).semBrancos; r >= 0)
+        return r;
     QByteArrayView b = bytes(id);
     while (!b.isEmpty() && b.back() == ' ')
         b.chop(1);
     const int r = b.size() == bytes(id).size() ? id : this->id(QByteArray(b.data(), b.size()));
-    semBrancos_.insert(id, r);
+    derivados(id).semBrancos = r;
     return r;
 }
 
@@ -39,15 +46,17 @@ bool TextosDoDiario::igual(int id, QByteArrayView outro)
 
 double TextosDoDiario::numero(int id)
 {
-    if (const auto it = numeros_.constFind(id); it != numeros_.cend())
-        return *it;
+    if (const Derivados& d = derivados(id); d.temNumero)
+        return d.numero;
     const QByteArray texto = bytes(id).toByteArray().trimmed();
     bool ok = false;
     const double valor = texto.toDouble(&ok);
     if (!ok)
         throw ErroQuadro(QStringLiteral("O diário tem um código que deveria ser numérico e não é: \"%1\".")
                              .arg(QLatin1String(texto)));
-    numeros_.insert(id, valor);
+    Derivados& d = derivados(id);
+    d.temNumero = true;
+    d.numero = valor;
     return valor;
 }
 

@@ -33,10 +33,17 @@ public:
     QString texto(int id, const db::Connection& conexao) const;
 
 private:
+    // Facts about a text worked out once, by its number.
+    struct Derivados {
+        int semBrancos = -1;
+        bool temNumero = false;
+        double numero = 0;
+    };
+    Derivados& derivados(int id);
+
     std::vector<QByteArray> bytes_;
     QHash<QByteArray, int> ids_;
-    QHash<int, int> semBrancos_;
-    QHash<int, double> numeros_;
+    std::vector<Derivados> derivados_;
 };
 
 // Text order of the database: NULL first, then the bytes, the shorter text padded with blanks.
