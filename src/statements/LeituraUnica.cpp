@@ -5,6 +5,7 @@
 #include "statements/UClasseSaudeQuadro1_2022.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -179,7 +180,8 @@ struct DiarioAgregadoImpl {
 
     void le();
     void acumula(const Lancamento& l);
-    const std::vector<int>* nomesDaReceita(int codre);
+    // NOMRE of every RECTAB row the code joins (SUBSTRING((CODRE||'0000') FROM 1 FOR 10)).
+    const std::vector<int>& nomesDaReceita(int codre);
     void acumulaQuadro1(const Lancamento& l);
     void acumulaQuadro2(const Lancamento& l);
     void acumulaQuadro3(const Lancamento& l);
@@ -188,15 +190,20 @@ struct DiarioAgregadoImpl {
 
 // ---- statement 1: revenues of the tax base by revenue-code group ----
 
-const std::vector<int>* DiarioAgregadoImpl::nomesDaReceita(int codre)
+const std::vector<int>& DiarioAgregadoImpl::nomesDaReceita(int codre)
 {
+    // LEFT JOIN: a code without a name, or no code at all, gives one row with a NULL name.
+    static const std::vector<int> semNome{TextosDoDiario::kNulo};
+    if (codre == TextosDoDiario::kNulo)
+        return semNome;
     auto it = juncaoDaReceita.constFind(codre);
     if (it == juncaoDaReceita.cend()) {
         const QByteArray padded = textos.bytes(codre).toByteArray() + "0000";
         it = juncaoDaReceita.insert(codre, textos.semBrancosFinais(textos.id(
                                                QByteArrayView(padded).first(std::min<qsizetype>(10, padded.size())))));
     }
-    return busca(tabelas.nomesDaReceita, *it);
+    const std::vector<int>* nomes = busca(tabelas.nomesDaReceita, *it);
+    return nomes ? *nomes : semNome;
 }
 
 void DiarioAgregadoImpl::acumulaQuadro1(const Lancamento& l)
@@ -220,11 +227,9 @@ void DiarioAgregadoImpl::acumulaQuadro1(const Lancamento& l)
     }
     if (*grupos == 0)
         return;
-    static const std::vector<int> semNome{TextosDoDiario::kNulo};
-    const std::vector<int>* nomes = nomesDaReceita(l.codre);
     for (int i = 0; i < 5; ++i)
         if (*grupos & (1u << i))
-            for (int nome : nomes ? *nomes : semNome)
+            for (int nome : nomesDaReceita(l.codre))
                 quadro1[size_t(i)].soma({l.codre, nome}, colunas, l.valores);
 }
 
@@ -245,7 +250,7 @@ void DiarioAgregadoImpl::acumulaQuadro2(const Lancamento& l)
     const bool fonteColetada =
         l.fonte != TextosDoDiario::kNulo && !textos.igual(l.fonte, "06") && !textos.igual(l.fonte, "07");
     const bool vinculoSaude = textos.comeca(l.vinGrupo, "3");
-    const QByteArrayView vinculo = l.vinGrupo ? textos.bytes(l.vinGrupo) : QByteArrayView();
+    const QByteArrayView vinculo = vinculoSaude ? textos.bytes(l.vinGrupo) : QByteArrayView();
     const bool vinculoColetado = vinculoSaude && !comecaCom(vinculo, {"310", "311", "351", "361"});
     const bool aplicacao = textos.comeca(l.codre, "1321");
     const bool naoAplicacao = l.codre != TextosDoDiario::kNulo && !aplicacao;
@@ -272,9 +277,7 @@ void DiarioAgregadoImpl::acumulaQuadro2(const Lancamento& l)
     const int fonteDesc = valorOuNulo(tabelas.fontes, textos.semBrancosFinais(l.fonte));
     const int* nomeVinculo = busca(
         tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
-    static const std::vector<int> semNome{TextosDoDiario::kNulo};
-    const std::vector<int>* nomes = l.codre != TextosDoDiario::kNulo ? nomesDaReceita(l.codre) : nullptr;
-    for (int nome : nomes ? *nomes : semNome) {
+    for (int nome : nomesDaReceita(l.codre)) {
         const ChaveGrupo chave{l.fonte, fonteDesc, l.vinGrupo, l.vinCodigo, nomeVinculo ? *nomeVinculo : 0,
                                l.codre, nome};
         quadro2[0].soma(chave, receitas, l.valores);
