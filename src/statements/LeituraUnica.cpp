@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 namespace qarn::statements {
 
@@ -36,14 +37,51 @@ struct Empenho {
     int funcaoAnterior = 0, subfuncaoAnterior = 0, catec = 0, catecAnterior = 0, modalidade = 0;
 };
 
+// Rows of a table by an integer key. Keys drawn from a generator are dense, and a vector indexed
+// by them spares the pass a hash probe per posting; sparse keys stay in a hash.
+template <typename Linha>
+class PorChaveInteira {
+public:
+    void acrescenta(qint64 chave, const Linha& linha) { linhas_.insert(chave, linha); }
+
+    void compacta()
+    {
+        if (linhas_.isEmpty())
+            return;
+        const auto [menor, maior] = std::minmax_element(linhas_.keyBegin(), linhas_.keyEnd());
+        if (*maior - *menor > 4 * qint64(linhas_.size()) + 1024)
+            return;
+        inicio_ = *menor;
+        densas_.assign(size_t(*maior - *menor + 1), std::nullopt);
+        for (auto it = linhas_.cbegin(); it != linhas_.cend(); ++it)
+            densas_[size_t(it.key() - inicio_)] = it.value();
+        linhas_.clear();
+    }
+
+    const Linha* busca(qint64 chave) const
+    {
+        if (!densas_.empty()) {
+            const qint64 i = chave - inicio_;
+            return i >= 0 && i < qint64(densas_.size()) && densas_[size_t(i)] ? &*densas_[size_t(i)] : nullptr;
+        }
+        const auto it = linhas_.constFind(chave);
+        return it == linhas_.cend() ? nullptr : &*it;
+    }
+
+private:
+    QHash<qint64, Linha> linhas_;
+    qint64 inicio_ = 0;
+    std::vector<std::optional<Linha>> densas_;
+};
+
 struct Tabelas {
     QHash<int, std::vector<int>> nomesDaReceita;  // RECTAB: CODRENUMERO → NOMRE of every row
     QHash<int, int> fontes;                       // FONGRUPO → FONGRUPODESC
     QHash<QPair<int, int>, int> vinculos;         // (VINGRUPO, VINCODIGO) → VINCODIGONOME
     QHash<int, int> categorias;                   // CATEC → NOME
     QHash<int, int> subfuncoes;                   // SUBFUNCAO → NOME
-    QHash<qint64, Dotacao> dotacoes;              // DESDIS by FICHA
-    QHash<qint64, Empenho> empenhos;              // DESPES by PKEMP
+    PorChaveInteira<Dotacao> dotacoes;            // DESDIS by FICHA
+    PorChaveInteira<Empenho> empenhos;            // DESPES by PKEMP
 };
 
 // Runs a query over a small table, handing each row to `linha` with the raw columns.
@@ -83,16 +121,18 @@ void leTabelas(Leitura& l, unsigned partes, TextosDoDiario& t, Tabelas& tab)
              [&](const db::Query& q) { tab.subfuncoes.insert(chave(t, q, 0), t.idOuNulo(q.rawText(1))); });
     percorre(l, QStringLiteral("SELECT FICHA, FUNCAO, SUBFUNCAO, CATEC, MODALIDADE FROM DESDIS"),
              [&](const db::Query& q) {
-                 tab.dotacoes.insert(*q.rawInteger(0), {t.idOuNulo(q.rawText(1)), t.idOuNulo(q.rawText(2)),
-                                                        t.idOuNulo(q.rawText(3)), t.idOuNulo(q.rawText(4))});
+                 tab.dotacoes.acrescenta(*q.rawInteger(0), {t.idOuNulo(q.rawText(1)), t.idOuNulo(q.rawText(2)),
+                                                            t.idOuNulo(q.rawText(3)), t.idOuNulo(q.rawText(4))});
              });
     percorre(l, QStringLiteral("SELECT PKEMP, CFPRO_ANT, CATEC, CATEC_ANT, MODALIDADE FROM DESPES"),
              [&](const db::Query& q) {
                  const int programatica = t.idOuNulo(q.rawText(1));
-                 tab.empenhos.insert(*q.rawInteger(0),
-                                     {t.trecho(programatica, 1, 2), t.trecho(programatica, 4, 3),
-                                      t.idOuNulo(q.rawText(2)), t.idOuNulo(q.rawText(3)), t.idOuNulo(q.rawText(4))});
+                 tab.empenhos.acrescenta(*q.rawInteger(0), {t.trecho(programatica, 1, 2), t.trecho(programatica, 4, 3),
+                                                            t.idOuNulo(q.rawText(2)), t.idOuNulo(q.rawText(3)),
+                                                            t.idOuNulo(q.rawText(4))});
              });
+    tab.dotacoes.compacta();
+    tab.empenhos.compacta();
 }
 
 // ---- one journal row ----
@@ -312,8 +352,8 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
 {
     if (l.ie == 34 || !comecaCom(l.balco, {"5221", "62213", "85321", "85322", "85323", "85324"}))
         return;
-    const Dotacao* d = l.ficha ? busca(tabelas.dotacoes, *l.ficha) : nullptr;
-    const Empenho* e = l.empenho ? busca(tabelas.empenhos, *l.empenho) : nullptr;
+    const Dotacao* d = l.ficha ? tabelas.dotacoes.busca(*l.ficha) : nullptr;
+    const Empenho* e = l.empenho ? tabelas.empenhos.busca(*l.empenho) : nullptr;
     const int funcao = primeiro({l.funcao, d ? d->funcao : 0, e ? e->funcaoAnterior : 0});
     if (funcao == TextosDoDiario::kNulo || textos.numero(funcao) != 10)
         return;
