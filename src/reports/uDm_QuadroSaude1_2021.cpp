@@ -32,7 +32,7 @@ bool TdmQuadroSaude1_2021::Imprime(const QString& dataIniText, const QString& da
                                    const QDate& dataFimDate, bool imprimir, bool NovoLayout)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir, [&] {
-        return statements::geraQuadro1(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ1);
+        return statements::geraQuadro1(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ1, leitura);
     });
 }
 

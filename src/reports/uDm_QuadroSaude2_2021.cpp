@@ -23,7 +23,7 @@ bool TdmQuadroSaude2_2021::Imprime(const QString& dataIniText, const QString& da
                                    const QDate& dataFimDate, bool imprimir, bool)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir,
-                         [&] { return statements::geraQuadro2(conexao(), dataFimDate, grUnidIndex, cdsQ2); });
+                         [&] { return statements::geraQuadro2(conexao(), dataFimDate, grUnidIndex, cdsQ2, leitura); });
 }
 
 void TdmQuadroSaude2_2021::ppGroupHeaderBand1BeforePrint()

@@ -23,7 +23,7 @@ bool TdmQuadroSaude3_2021::Imprime(const QString& dataIniText, const QString& da
                                    const QDate& dataFimDate, bool imprimir, bool)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir,
-                         [&] { return statements::geraQuadro3(conexao(), dataFimDate, grUnidIndex, cdsQ3); });
+                         [&] { return statements::geraQuadro3(conexao(), dataFimDate, grUnidIndex, cdsQ3, leitura); });
 }
 
 // Consecutive lines alternate between shaded and plain.

@@ -41,7 +41,8 @@ bool TdmQuadroSaude5_2021::Imprime(const QString& dataIniText, const QString& da
                                    const QDate& dataFimDate, bool imprimir, bool NovoLayout)
 {
     return imprimeGerado(dataIniText, dataFimText, imprimir, [&] {
-        return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ5A, cdsQ5B, cdsQ5C);
+        return statements::geraQuadro5(conexao(), dataFimDate, grUnidIndex, NovoLayout, cdsQ5A, cdsQ5B, cdsQ5C,
+                                       leitura);
     });
 }
 

@@ -119,4 +119,19 @@ QString tabelaEmTexto(ClientDataSet& tabela)
     return out;
 }
 
+TabelasGeradas tabelasDoQuadro(int quadro, TabelasDosQuadros& t)
+{
+    switch (quadro) {
+    case 1:
+        return {{QStringLiteral("Q1"), &t.cdsQ1}};
+    case 2:
+        return {{QStringLiteral("Q2"), &t.cdsQ2}};
+    case 3:
+        return {{QStringLiteral("Q3"), &t.cdsQ3}};
+    default:
+        return {
+            {QStringLiteral("Q5A"), &t.cdsQ5A}, {QStringLiteral("Q5B"), &t.cdsQ5B}, {QStringLiteral("Q5C"), &t.cdsQ5C}};
+    }
+}
+
 }  // namespace qarn::statements

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/ClientDataSet.h"
+#include "statements/GeracaoQuadros.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,9 @@ using TabelasGeradas = std::vector<std::pair<QString, dataset::ClientDataSet*>>;
 // {"quadro": N, "tabelas": {"Q1": [{field: value, …}, …]}}: rows in the table's order, fields in
 // layout order, Null as null, numbers as JSON numbers.
 QByteArray quadroEmJson(int quadro, const TabelasGeradas& tabelas);
+
+// Statement `quadro`'s tables among those of a generation of several.
+TabelasGeradas tabelasDoQuadro(int quadro, TabelasDosQuadros& tabelas);
 
 // One table for a spreadsheet: UTF-8 with BOM, ';' between fields, decimal comma, a header row.
 QByteArray tabelaEmCsv(dataset::ClientDataSet& tabela);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/text/Arredonda.h"
+#include "statements/ModuloQuadro.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ using dataset::ClientDataSet;
 
 namespace {
 
-QVariantList chaveDaLinha(int quadro, const FamiliaColunas& familia, const db::Query& q)
+QVariantList chaveDaLinha(int quadro, const FamiliaColunas& familia, const LinhaLida& q)
 {
     QVariantList chave{quadro};
     for (const QString& coluna : familia.colunasChave)
@@ -23,7 +24,7 @@ QVariantList chaveDaLinha(int quadro, const FamiliaColunas& familia, const db::Q
 
 // A new row: its key and descriptive fields, `campo` holding the amount and every other amount 0.
 void acrescentaLinha(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, ClientDataSet& cds,
-                     const db::Query& q, const QString& campo, double valor)
+                     const LinhaLida& q, const QString& campo, double valor)
 {
     cds.append();
     cds.setValue(QStringLiteral("QUADRO"), quadro);
@@ -34,13 +35,10 @@ void acrescentaLinha(const FamiliaColunas& familia, int quadro, int seq, const Q
     cds.post();
 }
 
-void acrescentaTitulo(int quadro, int seq, const QString& titulo, ClientDataSet& cds)
+// The result column holding column `coluna`'s amount: deductions come back under the collection's.
+QString aliasDaColuna(const FamiliaColunas& familia, int coluna)
 {
-    cds.append();
-    cds.setValue(QStringLiteral("QUADRO"), quadro);
-    cds.setValue(QStringLiteral("SEQ"), seq);
-    cds.setValue(QStringLiteral("TITULO"), titulo);
-    cds.post();
+    return coluna >= familia.camposValor.size() ? familia.aliasesValor.value(2) : familia.aliasesValor[coluna];
 }
 
 // The collection after a deduction of `bruto` (unscaled) and `valor` (scaled and rounded).
@@ -55,9 +53,17 @@ double aplicaDeducao(RegraDeducao regra, bool existe, double atual, double bruto
 
 }  // namespace
 
-std::function<void(ClientDataSet&, const db::Query&, const QString&)> descritivosPorNome(QStringList campos)
+QString LinhaLida::text(const QString& coluna) const
 {
-    return [campos = std::move(campos)](ClientDataSet& cds, const db::Query& q, const QString& titulo) {
+    const qsizetype i = resultado_.colunas.indexOf(coluna);
+    if (i < 0)
+        throw ErroQuadro(QStringLiteral("A coluna %1 não está no resultado da consulta.").arg(coluna));
+    return linha_.textos[size_t(i)];
+}
+
+std::function<void(ClientDataSet&, const LinhaLida&, const QString&)> descritivosPorNome(QStringList campos)
+{
+    return [campos = std::move(campos)](ClientDataSet& cds, const LinhaLida& q, const QString& titulo) {
         cds.setValue(QStringLiteral("TITULO"), titulo);
         for (const QString& campo : campos)
             cds.setValue(campo, q.text(campo));
@@ -75,26 +81,51 @@ void preparaTabela(ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos
     cds.open();
 }
 
-void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, const QStringList& clausulas,
-                ClientDataSet& cds, Leitura& conexao, int divisor)
+void GeraTitulo(int quadro, int seq, const QString& titulo, ClientDataSet& cds)
 {
-    db::Query q(conexao.conexao, conexao.transacao);
     cds.open();
-    if (clausulas.value(0).isEmpty()) {
-        acrescentaTitulo(quadro, seq, titulo, cds);
-        return;
-    }
-    const QString campoDeducao = familia.camposValor.value(2);
+    cds.append();
+    cds.setValue(QStringLiteral("QUADRO"), quadro);
+    cds.setValue(QStringLiteral("SEQ"), seq);
+    cds.setValue(QStringLiteral("TITULO"), titulo);
+    cds.post();
+}
+
+std::vector<ResultadoColuna> leColunasSql(const FamiliaColunas& familia, const QStringList& clausulas, Leitura& conexao)
+{
+    std::vector<ResultadoColuna> colunas;
+    db::Query q(conexao.conexao, conexao.transacao);
     for (int coluna = 0; coluna < clausulas.size(); ++coluna) {
-        const bool ehDeducao = coluna >= familia.camposValor.size();
-        const QString campo = ehDeducao ? campoDeducao : familia.camposValor[coluna];
-        const QString alias = ehDeducao ? familia.aliasesValor.value(2) : familia.aliasesValor[coluna];
         const QString sql = familia.cabecalho(coluna + 1) + clausulas[coluna] + familia.cauda;
         if (conexao.registro)
             conexao.registro->append(sql);
+        const QString alias = aliasDaColuna(familia, coluna);
+        ResultadoColuna r{familia.colunasTexto, {}};
         q.open(sql);
         while (q.next()) {
-            const double bruto = q.number(alias);
+            LinhaResultado linha;
+            for (const QString& c : familia.colunasTexto)
+                linha.textos.push_back(q.text(c));
+            linha.valor = q.number(alias);
+            r.linhas.push_back(std::move(linha));
+        }
+        q.close();
+        colunas.push_back(std::move(r));
+    }
+    return colunas;
+}
+
+void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
+                const std::vector<ResultadoColuna>& colunas, ClientDataSet& cds, int divisor)
+{
+    cds.open();
+    const QString campoDeducao = familia.camposValor.value(2);
+    for (size_t coluna = 0; coluna < colunas.size(); ++coluna) {
+        const bool ehDeducao = qsizetype(coluna) >= familia.camposValor.size();
+        const QString campo = ehDeducao ? campoDeducao : familia.camposValor[qsizetype(coluna)];
+        for (const LinhaResultado& linha : colunas[coluna].linhas) {
+            const LinhaLida q(colunas[coluna], linha);
+            const double bruto = q.valor();
             const double valor = Arredonda(2, bruto / divisor);
             if (coluna == 0) {
                 acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, valor);
@@ -111,7 +142,6 @@ void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QStrin
                 acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, novo);
             }
         }
-        q.close();
     }
 }
 

@@ -3,15 +3,12 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "statements/CamposQuadros.h"
 #include "statements/LeituraQuadro.h"
+#include "statements/ResultadoColuna.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
-
-namespace qarn::db {
-class Query;
-}
 
 namespace qarn::statements {
 
@@ -26,24 +23,33 @@ enum class RegraDeducao {
 struct FamiliaColunas {
     QString camposChave;                           // "QUADRO;…": QUADRO, then fields read from the result row
     QStringList colunasChave;                      // result columns holding the key fields after QUADRO
+    QStringList colunasTexto;                      // result columns the merge and `descritivos` read
     QStringList camposValor;                       // field written by each column
     QStringList aliasesValor;                      // result column holding each column's amount
     RegraDeducao deducao = RegraDeducao::Nenhuma;  // applies to the column after the valued ones
     // Sets TITULO and the descriptive fields of a new row from the result row.
-    std::function<void(dataset::ClientDataSet&, const db::Query&, const QString& titulo)> descritivos;
+    std::function<void(dataset::ClientDataSet&, const LinhaLida&, const QString& titulo)> descritivos;
     std::function<QString(int coluna)> cabecalho;  // SELECT head of column 1…n
     QString cauda;                                 // GROUP BY (and ORDER BY) tail
 };
 
 // Descriptive fields copied as text from the result columns of the same names, TITULO from the
 // section's title (statements 2 and 3).
-std::function<void(dataset::ClientDataSet&, const db::Query&, const QString&)> descritivosPorNome(QStringList campos);
+std::function<void(dataset::ClientDataSet&, const LinhaLida&, const QString&)> descritivosPorNome(QStringList campos);
+
+// The reference reading of a row group: each column's specified query (head, clause, tail) run
+// in the reading's transaction, its rows as it returns them.
+std::vector<ResultadoColuna> leColunasSql(const FamiliaColunas& familia, const QStringList& clausulas,
+                                          Leitura& conexao);
 
 // The merge: the first column appends one row per result row, each later column replaces its
-// amount in the row with the same key, or appends a row of its own. An empty first clause
-// appends a title row only. Amounts are divided by `divisor` and rounded to two decimals.
-void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, const QStringList& clausulas,
-                dataset::ClientDataSet& cds, Leitura& conexao, int divisor);
+// amount in the row with the same key, or appends a row of its own. Amounts are divided by
+// `divisor` and rounded to two decimals.
+void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
+                const std::vector<ResultadoColuna>& colunas, dataset::ClientDataSet& cds, int divisor);
+
+// A row that holds only a title.
+void GeraTitulo(int quadro, int seq, const QString& titulo, dataset::ClientDataSet& cds);
 
 // Sums the three amounts of the SEQ groups a formula such as "3+10+20+" names into the row
 // whose SEQ is `valorChave`.

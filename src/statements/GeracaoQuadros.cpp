@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/text/FormatosBr.h"
+#include "statements/LeituraUnica.h"
+#include "statements/ModuloQuadro.h"
 #include "statements/SqlComum.h"
 #include "statements/UClasseSaudeQuadro1_2022.h"
 #include "statements/UClasseSaudeQuadro2_2022.h"
@@ -52,17 +54,37 @@ private:
     }
 };
 
+// What a generation reads and how.
+struct ModoDaGeracao {
+    ModoLeitura modo;
+    unsigned partes;  // ParteDiario
+};
+
+// The journal reaches the end month when a posting is dated on or after its first day, which the
+// index on the date answers at once; only a refusal needs the latest date, a pass over the journal.
+QString motivoDaRecusaNoDiario(db::Connection& conexao, db::Transaction& tx, const QDate& dataFim)
+{
+    db::Query q(conexao, tx);
+    q.open(QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE DATAE >= ?"),
+           {QDate(dataFim.year(), dataFim.month(), 1)});
+    if (q.next())
+        return QString();
+    q.close();
+    q.open(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
+    q.next();
+    return motivoDaRecusa(q.value(QStringLiteral("DATA")).toDate(), dataFim);
+}
+
 // Runs one generation in a read-only snapshot, checking the journal first when asked to.
 template <typename Gerar>
-Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario, Gerar&& gera)
+Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario, ModoDaGeracao comoLer, Gerar&& gera)
 {
     db::Transaction tx = conexao.begin(db::Isolation::ReadOnlySnapshot);
     Leitura leitura(conexao, tx);
+    leitura.modo = comoLer.modo;
+    leitura.partesPrevistas = comoLer.partes;
     if (verificaDiario) {
-        db::Query q(conexao, tx);
-        q.open(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
-        q.next();
-        const QString motivo = motivoDaRecusa(q.value(QStringLiteral("DATA")).toDate(), dataFim);
+        const QString motivo = motivoDaRecusaNoDiario(conexao, tx, dataFim);
         if (!motivo.isEmpty())
             return {false, motivo};
     }
@@ -118,43 +140,95 @@ void atualizaCodigosDeReceita(db::Connection& conexao)
 }
 
 Geracao geraQuadro1(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
-                    dataset::ClientDataSet& cdsQ1)
+                    dataset::ClientDataSet& cdsQ1, ModoLeitura modo)
 {
     atualizaCodigosDeReceita(conexao);
     const ParametrosDaGeracao parametros(dataFim, grUnidIndex, novoLayout);
     esvazia(cdsQ1);
-    return gerar(conexao, dataFim, false, [&](Leitura& l) { TEnsinoQ1::GeraQuadro(l, cdsQ1); });
+    return gerar(conexao, dataFim, false, {modo, ParteQuadro1}, [&](Leitura& l) { TEnsinoQ1::GeraQuadro(l, cdsQ1); });
 }
 
-Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ2)
+Geracao geraQuadro2(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ2,
+                    ModoLeitura modo)
 {
     const ParametrosDaGeracao parametros(dataFim, grUnidIndex, false);
-    return gerar(conexao, dataFim, true, [&](Leitura& l) {
+    return gerar(conexao, dataFim, true, {modo, ParteQuadro2}, [&](Leitura& l) {
         esvazia(cdsQ2);
         TEnsinoQ2::GeraQuadro(l, cdsQ2, QString());
     });
 }
 
-Geracao geraQuadro3(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ3)
+Geracao geraQuadro3(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, dataset::ClientDataSet& cdsQ3,
+                    ModoLeitura modo)
 {
     const ParametrosDaGeracao parametros(dataFim, grUnidIndex, false);
-    return gerar(conexao, dataFim, true, [&](Leitura& l) {
+    return gerar(conexao, dataFim, true, {modo, ParteQuadro3}, [&](Leitura& l) {
         esvazia(cdsQ3);
         TEnsinoQ3::GeraQuadro(l, cdsQ3);
     });
 }
 
+namespace {
+
+void geraQuadro5NaLeitura(Leitura& l, dataset::ClientDataSet& cdsQ5A, dataset::ClientDataSet& cdsQ5B,
+                          dataset::ClientDataSet& cdsQ5C)
+{
+    esvazia(cdsQ5A);
+    esvazia(cdsQ5B);
+    esvazia(cdsQ5C);
+    TEnsinoQ5::GeraQuadroA(l, cdsQ5A);
+    TEnsinoQ5::GeraQuadroB(l, cdsQ5B);
+    TEnsinoQ5::GeraQuadroC(l, cdsQ5C);
+}
+
+unsigned partesDosQuadros(const QList<int>& quadros)
+{
+    unsigned partes = 0;
+    for (int n : quadros)
+        partes |= n == 1 ? ParteQuadro1 : n == 2 ? ParteQuadro2 : n == 3 ? ParteQuadro3 : ParteQuadro1 | ParteQuadro3;
+    return partes;
+}
+
+}  // namespace
+
 Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
-                    dataset::ClientDataSet& cdsQ5A, dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C)
+                    dataset::ClientDataSet& cdsQ5A, dataset::ClientDataSet& cdsQ5B, dataset::ClientDataSet& cdsQ5C,
+                    ModoLeitura modo)
 {
     const ParametrosDaGeracao parametros(dataFim, grUnidIndex, novoLayout);
-    return gerar(conexao, dataFim, true, [&](Leitura& l) {
-        esvazia(cdsQ5A);
-        esvazia(cdsQ5B);
-        esvazia(cdsQ5C);
-        TEnsinoQ5::GeraQuadroA(l, cdsQ5A);
-        TEnsinoQ5::GeraQuadroB(l, cdsQ5B);
-        TEnsinoQ5::GeraQuadroC(l, cdsQ5C);
+    return gerar(conexao, dataFim, true, {modo, ParteQuadro1 | ParteQuadro3},
+                 [&](Leitura& l) { geraQuadro5NaLeitura(l, cdsQ5A, cdsQ5B, cdsQ5C); });
+}
+
+Geracao geraQuadros(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
+                    const QList<int>& quadros, TabelasDosQuadros& t, ModoLeitura modo)
+{
+    if (quadros.contains(1))
+        atualizaCodigosDeReceita(conexao);
+    const ParametrosDaGeracao parametros(dataFim, grUnidIndex, novoLayout);
+    const bool verificaDiario = quadros.contains(2) || quadros.contains(3) || quadros.contains(5);
+    return gerar(conexao, dataFim, verificaDiario, {modo, partesDosQuadros(quadros)}, [&](Leitura& l) {
+        for (int n : quadros) {
+            switch (n) {
+            case 1:
+                esvazia(t.cdsQ1);
+                TEnsinoQ1::GeraQuadro(l, t.cdsQ1);
+                break;
+            case 2:
+                esvazia(t.cdsQ2);
+                TEnsinoQ2::GeraQuadro(l, t.cdsQ2, QString());
+                break;
+            case 3:
+                esvazia(t.cdsQ3);
+                TEnsinoQ3::GeraQuadro(l, t.cdsQ3);
+                break;
+            case 5:
+                geraQuadro5NaLeitura(l, t.cdsQ5A, t.cdsQ5B, t.cdsQ5C);
+                break;
+            default:
+                throw ErroQuadro(QStringLiteral("Demonstrativo inexistente: %1.").arg(n));
+            }
+        }
     });
 }
 

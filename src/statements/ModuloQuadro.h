@@ -2,6 +2,7 @@
 
 #include "platform/Costura.h"
 #include "platform/Erro.h"
+#include "statements/LeituraQuadro.h"
 
 #include <QDate>
 #include <QObject>
@@ -19,6 +20,8 @@ public:
 
     // 0 = "R$1", 1 = "R$1000"; read by Imprime.
     int grUnidIndex = 0;
+    // How Imprime reads the journal; support may ask for the reference reading.
+    ModoLeitura leitura = ModoLeitura::UmaPassagem;
 
     // Generates the statement up to `dataFim` and shows the report; the texts are printed as typed.
     // `novoLayout` matters for statements 1 and 5. False when the statement declined (motivoRecusa says why).

@@ -6,16 +6,21 @@
 
 namespace qarn::statements::q2 {
 
-namespace {
-
-QString listaDeReceitas()
+std::span<const char* const> prefixosDeReceitas()
 {
     static const char* const prefixos[] = {"171350",   "171351",   "17175001", "17235001", "17245001",
                                            "17315001", "17320101", "17415001", "21125101", "21225101",
                                            "24115031", "241151",   "24145001", "24215001", "24225001",
                                            "24325001", "24415001", "24615001", "24915001"};
+    return prefixos;
+}
+
+namespace {
+
+QString listaDeReceitas()
+{
     QStringList testes;
-    for (const char* p : prefixos)
+    for (const char* p : prefixosDeReceitas())
         testes << QStringLiteral("(P.CODRE LIKE '%1%')").arg(QLatin1String(p));
     return QStringLiteral(" AND ((P.CODRE LIKE '163%') OR ") + testes.join(QStringLiteral(" OR ")) +
            QStringLiteral(")");

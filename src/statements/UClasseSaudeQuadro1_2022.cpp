@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
+#include "statements/LeituraUnica.h"
 #include "statements/SqlQuadro1.h"
 
 namespace qarn::statements {
@@ -21,11 +22,12 @@ const FamiliaColunas& familia()
         FamiliaColunas r;
         r.camposChave = QStringLiteral("QUADRO;RECEITA");
         r.colunasChave = {QStringLiteral("CODRE")};
+        r.colunasTexto = {QStringLiteral("CODRE"), QStringLiteral("NOMRE")};
         r.camposValor = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
         r.aliasesValor = {q1::aliasValor(Coluna::PrevisaoInicial), q1::aliasValor(Coluna::PrevisaoAtual),
                           q1::aliasValor(Coluna::Arrecadado)};
         r.deducao = RegraDeducao::ValorAbsoluto;
-        r.descritivos = [](dataset::ClientDataSet& cds, const db::Query& q, const QString& titulo) {
+        r.descritivos = [](dataset::ClientDataSet& cds, const LinhaLida& q, const QString& titulo) {
             const QString codigo = q.text(QStringLiteral("CODRE"));
             cds.setValue(QStringLiteral("RECEITA"), codigo);
             cds.setValue(QStringLiteral("TITULO"),
@@ -38,17 +40,31 @@ const FamiliaColunas& familia()
     return f;
 }
 
-void titulo(dataset::ClientDataSet& cds, Leitura& con, int seq, const QString& texto)
+constexpr Coluna kColunas[] = {Coluna::PrevisaoInicial, Coluna::PrevisaoAtual, Coluna::Arrecadado, Coluna::Deducoes};
+
+void titulo(dataset::ClientDataSet& cds, Leitura&, int seq, const QString& texto)
 {
-    GeraLinhas(familia(), 1, seq, texto, {QString()}, cds, con, TEnsinoQ1::Divisor);
+    GeraTitulo(1, seq, texto, cds);
+}
+
+std::vector<ResultadoColuna> colunas(Leitura& con, Grupo grupo)
+{
+    std::vector<ResultadoColuna> r;
+    if (con.modo == ModoLeitura::Referencia) {
+        QStringList clausulas;
+        for (Coluna c : kColunas)
+            clausulas << q1::clausula(grupo, c, TEnsinoQ1::DataFimSQL, TEnsinoQ1::NovoLayout);
+        return leColunasSql(familia(), clausulas, con);
+    }
+    const DiarioAgregado& diario = diarioDaLeitura(con, ParteQuadro1, TEnsinoQ1::DataFimSQL);
+    for (Coluna c : kColunas)
+        r.push_back(diario.quadro1(grupo, c));
+    return r;
 }
 
 void dados(dataset::ClientDataSet& cds, Leitura& con, int seq, Grupo grupo)
 {
-    QStringList clausulas;
-    for (Coluna c : {Coluna::PrevisaoInicial, Coluna::PrevisaoAtual, Coluna::Arrecadado, Coluna::Deducoes})
-        clausulas << q1::clausula(grupo, c, TEnsinoQ1::DataFimSQL, TEnsinoQ1::NovoLayout);
-    GeraLinhas(familia(), 1, seq, kPrefixoLinha, clausulas, cds, con, TEnsinoQ1::Divisor);
+    GeraLinhas(familia(), 1, seq, kPrefixoLinha, colunas(con, grupo), cds, TEnsinoQ1::Divisor);
 }
 
 void total(dataset::ClientDataSet& cds, int seq, const QString& formula)

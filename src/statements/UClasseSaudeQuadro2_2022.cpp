@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
+#include "statements/LeituraUnica.h"
 #include "statements/SqlQuadro2.h"
 
 namespace qarn::statements {
@@ -29,6 +30,7 @@ const FamiliaColunas& familia()
         r.aliasesValor = {q2::aliasValor(Coluna::PrevisaoInicial), q2::aliasValor(Coluna::PrevisaoAtual),
                           q2::aliasValor(Coluna::Arrecadado)};
         r.deducao = RegraDeducao::ComSinal;
+        r.colunasTexto = kDescritivos;
         r.descritivos = descritivosPorNome(kDescritivos);
         r.cabecalho = [](int coluna) { return q2::cabecalho(Coluna(coluna)); };
         r.cauda = q2::cauda();
@@ -37,12 +39,26 @@ const FamiliaColunas& familia()
     return f;
 }
 
+constexpr Coluna kColunas[] = {Coluna::PrevisaoInicial, Coluna::PrevisaoAtual, Coluna::Arrecadado, Coluna::Deducoes};
+
+std::vector<ResultadoColuna> colunas(Leitura& con, Secao s)
+{
+    if (con.modo == ModoLeitura::Referencia) {
+        QStringList clausulas;
+        for (Coluna c : kColunas)
+            clausulas << q2::clausula(s, c, TEnsinoQ2::DataFimSQL);
+        return leColunasSql(familia(), clausulas, con);
+    }
+    const DiarioAgregado& diario = diarioDaLeitura(con, ParteQuadro2, TEnsinoQ2::DataFimSQL);
+    std::vector<ResultadoColuna> r;
+    for (Coluna c : kColunas)
+        r.push_back(diario.quadro2(s, c));
+    return r;
+}
+
 void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, const QString& titulo)
 {
-    QStringList clausulas;
-    for (Coluna c : {Coluna::PrevisaoInicial, Coluna::PrevisaoAtual, Coluna::Arrecadado, Coluna::Deducoes})
-        clausulas << q2::clausula(s, c, TEnsinoQ2::DataFimSQL);
-    GeraLinhas(familia(), 1, int(s), titulo, clausulas, cds, con, TEnsinoQ2::Divisor);
+    GeraLinhas(familia(), 1, int(s), titulo, colunas(con, s), cds, TEnsinoQ2::Divisor);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "statements/CamposQuadros.h"
 #include "statements/GeraLinhas.h"
+#include "statements/LeituraUnica.h"
 #include "statements/SqlQuadro3.h"
 
 namespace qarn::statements {
@@ -31,6 +32,7 @@ const FamiliaColunas& familia()
             r.camposValor << q3::aliasValor(c);
             r.aliasesValor << q3::aliasValor(c);
         }
+        r.colunasTexto = kDescritivos;
         r.descritivos = descritivosPorNome(kDescritivos);
         r.cabecalho = [](int coluna) { return q3::cabecalho(Coluna(coluna)); };
         r.cauda = q3::cauda();
@@ -39,12 +41,26 @@ const FamiliaColunas& familia()
     return f;
 }
 
+constexpr Coluna kColunas[] = {Coluna::Inicial, Coluna::Atualizado, Coluna::Empenhado, Coluna::Liquidado, Coluna::Pago};
+
+std::vector<ResultadoColuna> colunas(Leitura& con, Secao s)
+{
+    if (con.modo == ModoLeitura::Referencia) {
+        QStringList clausulas;
+        for (Coluna c : kColunas)
+            clausulas << q3::clausula(s, c, TEnsinoQ3::DataFimSQL);
+        return leColunasSql(familia(), clausulas, con);
+    }
+    const DiarioAgregado& diario = diarioDaLeitura(con, ParteQuadro3, TEnsinoQ3::DataFimSQL);
+    std::vector<ResultadoColuna> r;
+    for (Coluna c : kColunas)
+        r.push_back(diario.quadro3(s, c));
+    return r;
+}
+
 void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QString& titulo)
 {
-    QStringList clausulas;
-    for (Coluna c : {Coluna::Inicial, Coluna::Atualizado, Coluna::Empenhado, Coluna::Liquidado, Coluna::Pago})
-        clausulas << q3::clausula(s, c, TEnsinoQ3::DataFimSQL);
-    GeraLinhas(familia(), int(s), seq, titulo, clausulas, cds, con, TEnsinoQ3::Divisor);
+    GeraLinhas(familia(), int(s), seq, titulo, colunas(con, s), cds, TEnsinoQ3::Divisor);
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ for parte in A B C; do
   [[ -f $f ]] || { fail "CSV $parte ausente"; continue; }
   [[ $(head -c 3 "$f" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "CSV $parte sem BOM"
 done
+# The reference reading (the column queries) gives the same statement as the one pass.
+expect 0 "quadro 5 na leitura de referência" -- "$saude" quadro 5 --instalacao "$demo" --fim 31/12/2023 --leitura referencia --json "$work/q5r.json"
+cmp -s "$work/q5.json" "$work/q5r.json" || fail "a leitura de referência mudou o quadro 5"
+expect 2 "leitura inexistente" -- "$saude" quadro 5 --instalacao "$demo" --fim 31/12/2023 --leitura rapida
+contains err "Leitura inexistente: rapida"
+# A list: one generation, each statement written as alone, its number in the file name.
+expect 0 "lista de quadros" -- "$saude" quadro 3,5 --instalacao "$demo" --fim 31/12/2023 --json "$work/lista.json" --csv "$work/lista.csv"
+cmp -s "$work/q5.json" "$work/lista_5.json" || fail "o quadro 5 da lista difere do quadro 5 sozinho"
+[[ -f $work/lista_3.json && -f $work/lista_5_C.csv ]] || fail "a lista não gravou os arquivos de cada quadro"
+expect 2 "lista com repetição" -- "$saude" quadro 3,3 --instalacao "$demo" --fim 31/12/2023
+expect 2 "lista em PDF" -- "$saude" quadro 3,5 --instalacao "$demo" --fim 31/12/2023 --pdf "$work/lista.pdf"
+[[ ! -e $work/lista.pdf ]] || fail "lista gravou PDF"
 # The new layout's revenue codes reach statement 5's base only when asked for.
 expect 0 "quadro 5 no novo leiaute" -- "$saude" quadro 5 --instalacao "$demo" --fim 31/12/2023 --novo-layout --json "$work/q5n.json"
 python3 - "$work/q5.json" "$work/q5n.json" <<'PY' || fail "o novo leiaute não mudou a base do quadro 5"
