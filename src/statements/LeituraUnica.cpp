@@ -7,6 +7,7 @@
 #include <QHash>
 #include <array>
 #include <initializer_list>
+#include <tuple>
 
 namespace qarn::statements {
 
@@ -110,7 +111,10 @@ enum Campo {
     cSubfuncao,
     cCatec,
     cFicha,
-    cEmpenho
+    cEmpenho,
+    cNumero,  // read only by a tracing pass
+    cData,
+    cHistorico
 };
 
 struct Lancamento {
@@ -119,6 +123,7 @@ struct Lancamento {
     ValoresLancamento valores;
     int codre = 0, fonte = 0, vinGrupo = 0, vinCodigo = 0, funcao = 0, subfuncao = 0, catec = 0;
     std::optional<qint64> ficha, empenho;
+    qint32 indice = -1;  // position in a tracing pass
 };
 
 Lancamento leLancamento(const db::Query& q, TextosDoDiario& t)
@@ -162,6 +167,15 @@ int valorOuNulo(const QHash<int, int>& mapa, int chave)
 
 }  // namespace
 
+// A posting a tracing pass keeps, its texts still as numbers until the pass ends.
+struct LancamentoGuardado {
+    qint64 numero = 0;
+    std::optional<QDate> data;
+    int conta = 0, historico = 0, codre = 0, fonte = 0, vinGrupo = 0, vinCodigo = 0, funcao = 0, subfuncao = 0,
+        catec = 0;
+    std::optional<qint64> ficha, empenho;
+};
+
 struct DiarioAgregadoImpl {
     DiarioAgregadoImpl(Leitura& l, const PedidoLeitura& p) : leitura(l), pedido(p) {}
 
@@ -176,8 +190,13 @@ struct DiarioAgregadoImpl {
     QHash<int, bool> receitaVinculada;         // statement 2's list of earmarked revenue codes
     QHash<int, int> juncaoDaReceita;           // the code padded to the ten digits RECTAB holds
     int zeros = 0;                             // '000', what statement 3 shows for a missing earmarking
+    std::shared_ptr<LancamentosLidos> lidos;   // a tracing pass's postings, decoded when it ends
+    std::vector<LancamentoGuardado> guardados;
 
     void le();
+    void iniciaRastro();
+    qint32 guarda(const db::Query& q, const Lancamento& l);
+    void decodificaGuardados();
     void acumula(const Lancamento& l);
     const std::vector<int>* nomesDaReceita(int codre);
     void acumulaQuadro1(const Lancamento& l);
@@ -225,7 +244,7 @@ void DiarioAgregadoImpl::acumulaQuadro1(const Lancamento& l)
     for (int i = 0; i < 5; ++i)
         if (*grupos & (1u << i))
             for (int nome : nomes ? *nomes : semNome)
-                quadro1[size_t(i)].soma({l.codre, nome}, colunas, l.valores);
+                quadro1[size_t(i)].soma({l.codre, nome}, colunas, l.valores, l.indice);
 }
 
 // ---- statement 2: earmarked revenues and the earnings of their investments ----
@@ -277,8 +296,8 @@ void DiarioAgregadoImpl::acumulaQuadro2(const Lancamento& l)
     for (int nome : nomes ? *nomes : semNome) {
         const ChaveGrupo chave{l.fonte, fonteDesc, l.vinGrupo, l.vinCodigo, nomeVinculo ? *nomeVinculo : 0,
                                l.codre, nome};
-        quadro2[0].soma(chave, receitas, l.valores);
-        quadro2[1].soma(chave, aplicacoes, l.valores);
+        quadro2[0].soma(chave, receitas, l.valores, l.indice);
+        quadro2[1].soma(chave, aplicacoes, l.valores, l.indice);
     }
 }
 
@@ -328,6 +347,10 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
     const unsigned colunas = colunasQuadro3(secao, l, modalidade, categoria);
     if (colunas == 0)
         return;
+    if (l.indice >= 0) {
+        LancamentoGuardado& g = guardados[size_t(l.indice)];
+        std::tie(g.funcao, g.subfuncao, g.catec) = std::tie(funcao, subfuncao, categoria);
+    }
     const int* nomeVinculo = busca(
         tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
     const ChaveGrupo chave{funcao,
@@ -341,7 +364,7 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
                            categoria,
                            valorOuNulo(tabelas.categorias, textos.semBrancosFinais(categoria)),
                            d ? d->modalidade : 0};
-    quadro3[size_t(secao) - 1].soma(chave, colunas, l.valores);
+    quadro3[size_t(secao) - 1].soma(chave, colunas, l.valores, l.indice);
 }
 
 // ---- the pass ----
@@ -356,15 +379,69 @@ void DiarioAgregadoImpl::acumula(const Lancamento& l)
         acumulaQuadro3(l);
 }
 
+void DiarioAgregadoImpl::iniciaRastro()
+{
+    lidos = std::make_shared<LancamentosLidos>();
+    for (AgrupamentoDiario& a : quadro1)
+        a.registraOrigens(lidos);
+    for (AgrupamentoDiario& a : quadro2)
+        a.registraOrigens(lidos);
+    for (AgrupamentoDiario& a : quadro3)
+        a.registraOrigens(lidos);
+}
+
+qint32 DiarioAgregadoImpl::guarda(const db::Query& q, const Lancamento& l)
+{
+    LancamentoGuardado g;
+    g.numero = q.rawInteger(cNumero).value_or(0);
+    g.data = q.rawDate(cData);
+    g.conta = textos.id(l.balco);
+    g.historico = textos.idOuNulo(q.rawText(cHistorico));
+    std::tie(g.codre, g.fonte, g.vinGrupo, g.vinCodigo) = std::tie(l.codre, l.fonte, l.vinGrupo, l.vinCodigo);
+    std::tie(g.funcao, g.subfuncao, g.catec) = std::tie(l.funcao, l.subfuncao, l.catec);
+    std::tie(g.ficha, g.empenho) = std::tie(l.ficha, l.empenho);
+    guardados.push_back(g);
+    return qint32(guardados.size() - 1);
+}
+
+void DiarioAgregadoImpl::decodificaGuardados()
+{
+    QHash<int, QString> decodificados;
+    const auto texto = [&](int id) {
+        auto it = decodificados.find(id);
+        if (it == decodificados.end())
+            it = decodificados.insert(id, textos.texto(id, leitura.conexao));
+        return *it;
+    };
+    const auto numero = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); };
+    lidos->detalhes.reserve(guardados.size());
+    for (const LancamentoGuardado& g : guardados) {
+        const QString vinculo =
+            g.vinGrupo || g.vinCodigo ? texto(g.vinGrupo) + QLatin1Char('.') + texto(g.vinCodigo) : QString();
+        lidos->detalhes.push_back({g.numero, g.data.value_or(QDate()), texto(g.conta), texto(g.codre), numero(g.ficha),
+                                   numero(g.empenho), texto(g.funcao), texto(g.subfuncao), texto(g.fonte), vinculo,
+                                   texto(g.catec), texto(g.historico)});
+    }
+    guardados = {};
+}
+
 void DiarioAgregadoImpl::le()
 {
     zeros = textos.id(QByteArrayView("000"));
     leTabelas(leitura, pedido.partes, textos, tabelas);
+    if (pedido.rastreia)
+        iniciaRastro();
     db::Query q(leitura.conexao, leitura.transacao);
     q.setDecodeRows(false);
     q.open(sqlDaPassagem(pedido));
-    while (q.next())
-        acumula(leLancamento(q, textos));
+    while (q.next()) {
+        Lancamento l = leLancamento(q, textos);
+        if (lidos)
+            l.indice = guarda(q, l);
+        acumula(l);
+    }
+    if (lidos)
+        decodificaGuardados();
 }
 
 namespace {
@@ -420,10 +497,11 @@ QString sqlDaPassagem(const PedidoLeitura& pedido)
     for (ParteDiario p : {ParteQuadro1, ParteQuadro2, ParteQuadro3})
         if (pedido.partes & p)
             partes << QLatin1Char('(') + filtroDaParte(p) + QLatin1Char(')');
-    return QStringLiteral(
-               "SELECT P.BALCO, P.IE, P.DEBIT, P.CREDI, P.CODRE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, "
-               "P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP FROM CONDIA_TCE P WHERE (P.DATAE <= ") +
-           pedido.dataFimSql + QStringLiteral(") AND (") + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return QStringLiteral("SELECT P.BALCO, P.IE, P.DEBIT, P.CREDI, P.CODRE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, "
+                          "P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP") +
+           (pedido.rastreia ? QStringLiteral(", P.PK_CONDIA_TCE, P.DATAE, P.HISTORICO") : QString()) +
+           QStringLiteral(" FROM CONDIA_TCE P WHERE (P.DATAE <= ") + pedido.dataFimSql + QStringLiteral(") AND (") +
+           partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 DiarioAgregado::DiarioAgregado(Leitura& leitura, const PedidoLeitura& pedido)
@@ -476,13 +554,15 @@ ResultadoColuna DiarioAgregado::quadro3(q3::Secao secao, q3::Coluna coluna) cons
 const DiarioAgregado& diarioDaLeitura(Leitura& leitura, unsigned partes, const QString& dataFimSql)
 {
     const PedidoLeitura* feito = leitura.diario ? &leitura.diario->pedido() : nullptr;
-    const bool mesmosParametros =
-        feito && feito->dataFimSql == dataFimSql && feito->novoLayout == TEnsinoQ1::NovoLayout;
+    const bool rastreia = leitura.rastro != nullptr;
+    const bool mesmosParametros = feito && feito->dataFimSql == dataFimSql &&
+                                  feito->novoLayout == TEnsinoQ1::NovoLayout && feito->rastreia == rastreia;
     if (mesmosParametros && (feito->partes & partes) == partes)
         return *leitura.diario;
     const unsigned jaLidas = mesmosParametros ? feito->partes : 0u;
-    leitura.diario = std::make_shared<DiarioAgregado>(
-        leitura, PedidoLeitura{partes | leitura.partesPrevistas | jaLidas, dataFimSql, TEnsinoQ1::NovoLayout});
+    leitura.diario =
+        std::make_shared<DiarioAgregado>(leitura, PedidoLeitura{partes | leitura.partesPrevistas | jaLidas, dataFimSql,
+                                                                TEnsinoQ1::NovoLayout, rastreia});
     return *leitura.diario;
 }
 
