@@ -1,6 +1,6 @@
-// The composition of the largest cell of statement 3 for the whole year: bench_composicao
-// INSTALACAO [repetições]
-// Prints "composicao quadro 3: gerar=<s> gerar_rastreado=<s> celula=<s> total=<s> lancamentos=<n>":
+// The composition of the largest cell of statement 3 (the one made of the most postings) for the
+// whole year: bench_composicao INSTALACAO [repetições]
+// Prints "composicao quadro 3 (linha K, CAMPO): gerar=<s> gerar_rastreado=<s> celula=<s> total=<s> lancamentos=<n>":
 // the statement generated alone, generated while tracing the postings of every cell, the
 // composition of the cell once traced, the trace and the composition together (what
 // `saude composicao` does after opening the database), and the postings listed.
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -40,18 +39,21 @@ struct CelulaDoQuadro {
     QString coluna;
 };
 
-// The cell of statement 3 with the largest amount.
-CelulaDoQuadro maiorCelula(dataset::ClientDataSet& q3)
+// The cell of statement 3 made of the most postings: the heaviest composition to answer.
+CelulaDoQuadro maiorCelula(ComposicaoDoPeriodo& periodo, dataset::ClientDataSet& q3)
 {
     CelulaDoQuadro maior;
-    double valor = -1;
-    int linha = 1;
-    for (q3.first(); !q3.eof(); q3.next(), ++linha)
-        for (const auto& def : q3.fieldDefs())
-            if (def.type == dataset::FieldType::Float && std::abs(q3.asFloat(def.name)) > valor) {
-                valor = std::abs(q3.asFloat(def.name));
+    size_t lancamentos = 0;
+    for (int linha = 1; linha <= q3.recordCount(); ++linha)
+        for (const auto& def : q3.fieldDefs()) {
+            if (def.type != dataset::FieldType::Float)
+                continue;
+            const size_t n = periodo.composicao(QStringLiteral("Q3"), linha, def.name).lancamentos.size();
+            if (n > lancamentos) {
+                lancamentos = n;
                 maior = {linha, def.name};
             }
+        }
     return maior;
 }
 
@@ -74,7 +76,10 @@ int main(int argc, char** argv)
 
     TabelasDosQuadros t;
     const double gerar = melhorDe(repeticoes, [&] { geraQuadros(con, fim, 0, false, {3}, t); });
-    const CelulaDoQuadro celula = maiorCelula(t.cdsQ3);
+    const CelulaDoQuadro celula = [&] {
+        ComposicaoDoPeriodo periodo(con, fim, 0, false, {3});
+        return maiorCelula(periodo, *periodo.tabelas().front().second);
+    }();
 
     size_t lancamentos = 0;
     double gerarRastreado = 0;

@@ -115,7 +115,7 @@ Composicao ComposicaoDoPeriodo::somaDaCelula(const Celula& celula) const
         if (!p.origens)
             continue;
         for (const auto& [lancamento, centavos] : p.origens->lancamentos)
-            c.lancamentos.push_back({p.origens->lidos->detalhes[size_t(lancamento)], double(p.sinal * centavos) / 100});
+            c.lancamentos.push_back({p.origens->lidos->detalhe(lancamento), double(p.sinal * centavos) / 100});
         // Each row of a column query enters the statement divided and rounded on its own.
         total += emCentavos(Arredonda(2, double(p.centavos()) / 100 / divisor_));
     }

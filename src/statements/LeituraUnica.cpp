@@ -167,15 +167,6 @@ int valorOuNulo(const QHash<int, int>& mapa, int chave)
 
 }  // namespace
 
-// A posting a tracing pass keeps, its texts still as numbers until the pass ends.
-struct LancamentoGuardado {
-    qint64 numero = 0;
-    std::optional<QDate> data;
-    int conta = 0, historico = 0, codre = 0, fonte = 0, vinGrupo = 0, vinCodigo = 0, funcao = 0, subfuncao = 0,
-        catec = 0;
-    std::optional<qint64> ficha, empenho;
-};
-
 struct DiarioAgregadoImpl {
     DiarioAgregadoImpl(Leitura& l, const PedidoLeitura& p) : leitura(l), pedido(p) {}
 
@@ -190,13 +181,12 @@ struct DiarioAgregadoImpl {
     QHash<int, bool> receitaVinculada;         // statement 2's list of earmarked revenue codes
     QHash<int, int> juncaoDaReceita;           // the code padded to the ten digits RECTAB holds
     int zeros = 0;                             // '000', what statement 3 shows for a missing earmarking
-    std::shared_ptr<LancamentosLidos> lidos;   // a tracing pass's postings, decoded when it ends
-    std::vector<LancamentoGuardado> guardados;
+    std::shared_ptr<LancamentosLidos> lidos;   // a tracing pass's postings, their texts decoded when it ends
 
     void le();
     void iniciaRastro();
     qint32 guarda(const db::Query& q, const Lancamento& l);
-    void decodificaGuardados();
+    void decodificaTextos();
     void acumula(const Lancamento& l);
     const std::vector<int>* nomesDaReceita(int codre);
     void acumulaQuadro1(const Lancamento& l);
@@ -348,7 +338,7 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
     if (colunas == 0)
         return;
     if (l.indice >= 0) {
-        LancamentoGuardado& g = guardados[size_t(l.indice)];
+        LancamentoGuardado& g = lidos->guardados[size_t(l.indice)];
         std::tie(g.funcao, g.subfuncao, g.catec) = std::tie(funcao, subfuncao, categoria);
     }
     const int* nomeVinculo = busca(
@@ -394,35 +384,25 @@ qint32 DiarioAgregadoImpl::guarda(const db::Query& q, const Lancamento& l)
 {
     LancamentoGuardado g;
     g.numero = q.rawInteger(cNumero).value_or(0);
-    g.data = q.rawDate(cData);
+    g.data = q.rawDate(cData).value_or(QDate());
     g.conta = textos.id(l.balco);
     g.historico = textos.idOuNulo(q.rawText(cHistorico));
     std::tie(g.codre, g.fonte, g.vinGrupo, g.vinCodigo) = std::tie(l.codre, l.fonte, l.vinGrupo, l.vinCodigo);
     std::tie(g.funcao, g.subfuncao, g.catec) = std::tie(l.funcao, l.subfuncao, l.catec);
     std::tie(g.ficha, g.empenho) = std::tie(l.ficha, l.empenho);
-    guardados.push_back(g);
-    return qint32(guardados.size() - 1);
+    lidos->guardados.push_back(g);
+    return qint32(lidos->guardados.size() - 1);
 }
 
-void DiarioAgregadoImpl::decodificaGuardados()
+void DiarioAgregadoImpl::decodificaTextos()
 {
-    QHash<int, QString> decodificados;
-    const auto texto = [&](int id) {
-        auto it = decodificados.find(id);
-        if (it == decodificados.end())
-            it = decodificados.insert(id, textos.texto(id, leitura.conexao));
-        return *it;
+    const auto decodifica = [&](int id) {
+        if (id != TextosDoDiario::kNulo && !lidos->textos.contains(id))
+            lidos->textos.insert(id, textos.texto(id, leitura.conexao));
     };
-    const auto numero = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); };
-    lidos->detalhes.reserve(guardados.size());
-    for (const LancamentoGuardado& g : guardados) {
-        const QString vinculo =
-            g.vinGrupo || g.vinCodigo ? texto(g.vinGrupo) + QLatin1Char('.') + texto(g.vinCodigo) : QString();
-        lidos->detalhes.push_back({g.numero, g.data.value_or(QDate()), texto(g.conta), texto(g.codre), numero(g.ficha),
-                                   numero(g.empenho), texto(g.funcao), texto(g.subfuncao), texto(g.fonte), vinculo,
-                                   texto(g.catec), texto(g.historico)});
-    }
-    guardados = {};
+    for (const LancamentoGuardado& g : lidos->guardados)
+        for (int id : {g.conta, g.historico, g.codre, g.fonte, g.vinGrupo, g.vinCodigo, g.funcao, g.subfuncao, g.catec})
+            decodifica(id);
 }
 
 void DiarioAgregadoImpl::le()
@@ -441,7 +421,7 @@ void DiarioAgregadoImpl::le()
         acumula(l);
     }
     if (lidos)
-        decodificaGuardados();
+        decodificaTextos();
 }
 
 namespace {

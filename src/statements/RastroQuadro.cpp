@@ -2,6 +2,26 @@
 
 namespace qarn::statements {
 
+LancamentoDiario LancamentosLidos::detalhe(qint32 lancamento) const
+{
+    const LancamentoGuardado& g = guardados[size_t(lancamento)];
+    const auto numero = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); };
+    const QString vinculo =
+        g.vinGrupo || g.vinCodigo ? textos.value(g.vinGrupo) + QLatin1Char('.') + textos.value(g.vinCodigo) : QString();
+    return {g.numero,
+            g.data,
+            textos.value(g.conta),
+            textos.value(g.codre),
+            numero(g.ficha),
+            numero(g.empenho),
+            textos.value(g.funcao),
+            textos.value(g.subfuncao),
+            textos.value(g.fonte),
+            vinculo,
+            textos.value(g.catec),
+            textos.value(g.historico)};
+}
+
 qint64 Parcela::centavos() const
 {
     qint64 soma = 0;

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,22 @@ struct LancamentoDiario {
     QString conta, receita, ficha, empenho, funcao, subfuncao, fonte, vinculo, categoria, historico;
 };
 
-// The postings one tracing pass over the journal read, by their position in the pass.
+// A posting as a tracing pass keeps it, small: its texts are numbers into the pass's texts.
+struct LancamentoGuardado {
+    qint64 numero = 0;
+    QDate data;
+    int conta = 0, historico = 0, codre = 0, fonte = 0, vinGrupo = 0, vinCodigo = 0, funcao = 0, subfuncao = 0,
+        catec = 0;
+    std::optional<qint64> ficha, empenho;
+};
+
+// The postings one tracing pass over the journal read, by their position in the pass, and the
+// decoded text of every number they use (0 stands for NULL).
 struct LancamentosLidos {
-    std::vector<LancamentoDiario> detalhes;
+    std::vector<LancamentoGuardado> guardados;
+    QHash<int, QString> textos;
+
+    LancamentoDiario detalhe(qint32 lancamento) const;
 };
 
 // The postings one result row of a column query sums: the position of each in its pass and its
