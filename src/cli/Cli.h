@@ -56,6 +56,7 @@ Comando comandoDemo();
 Comando comandoConsulta();
 Comando comandoResumo();
 Comando comandoQuadro();
+Comando comandoComposicao();
 Comando comandoPacote();
 Comando comandoArquivos();
 Comando comandoLayouts();

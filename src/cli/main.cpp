@@ -16,8 +16,8 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoDemo(),   comandoResumo(),   comandoQuadro(), comandoConsulta(),
-            comandoPacote(), comandoArquivos(), comandoLayouts()};
+    return {comandoDemo(),     comandoResumo(), comandoQuadro(),   comandoComposicao(),
+            comandoConsulta(), comandoPacote(), comandoArquivos(), comandoLayouts()};
 }
 
 QString ajudaGeral()

@@ -4,10 +4,17 @@
 
 namespace qarn::statements {
 
-void AgrupamentoDiario::soma(const ChaveGrupo& chave, unsigned colunas, const ValoresLancamento& valores)
+void AgrupamentoDiario::soma(const ChaveGrupo& chave, unsigned colunas, const ValoresLancamento& valores,
+                             qint32 lancamento)
 {
     if (colunas == 0)
         return;
+    if (lidos_ && lancamento >= 0) {
+        Origens& origens = origens_[chave];
+        for (int c = 0; c < kMaxColunas; ++c)
+            if (colunas & (1u << c))
+                origens[size_t(c)].emplace_back(lancamento, valores);
+    }
     Somas& somas = grupos_[chave];
     for (int c = 0; c < kMaxColunas; ++c) {
         if (!(colunas & (1u << c)))
@@ -23,6 +30,22 @@ void AgrupamentoDiario::soma(const ChaveGrupo& chave, unsigned colunas, const Va
             s.temCredito = true;
         }
     }
+}
+
+// A NULL sum reads as 0: no posting makes it.
+std::shared_ptr<const OrigensDaLinha> AgrupamentoDiario::origensDoGrupo(const ChaveGrupo& chave, int coluna,
+                                                                        bool saldoDevedor, bool somaNula) const
+{
+    auto r = std::make_shared<OrigensDaLinha>();
+    r->lidos = lidos_;
+    const auto it = origens_.find(chave);
+    if (somaNula || it == origens_.end())
+        return r;
+    for (const auto& [lancamento, valores] : it->second[size_t(coluna)]) {
+        const qint64 saldo = valores.debito.value_or(0) - valores.credito.value_or(0);
+        r->lancamentos.emplace_back(lancamento, saldoDevedor ? saldo : -saldo);
+    }
+    return r;
 }
 
 ResultadoColuna AgrupamentoDiario::resultado(int coluna, bool saldoDevedor, const FormaResultado& forma,
@@ -58,6 +81,8 @@ ResultadoColuna AgrupamentoDiario::resultado(int coluna, bool saldoDevedor, cons
             // As the query's NUMERIC(14,2) reads as a double.
             linha.valor = double(centavos) / 100.0;
         }
+        if (lidos_)
+            linha.origens = origensDoGrupo(*chave, coluna, saldoDevedor, !(soma->temDebito && soma->temCredito));
         r.linhas.push_back(std::move(linha));
     }
     return r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statements/RastroQuadro.h"
 #include "statements/ResultadoColuna.h"
 #include "statements/TextosDoDiario.h"
 
@@ -30,8 +31,11 @@ class AgrupamentoDiario {
 public:
     static constexpr int kMaxColunas = 5;
 
-    // Adds a posting to the group `chave` of every column in `colunas` (bit i: column i).
-    void soma(const ChaveGrupo& chave, unsigned colunas, const ValoresLancamento& valores);
+    // Adds a posting to the group `chave` of every column in `colunas` (bit i: column i);
+    // `lancamento` is its position in the pass, kept when origins are traced.
+    void soma(const ChaveGrupo& chave, unsigned colunas, const ValoresLancamento& valores, qint32 lancamento = -1);
+    // From now on each group keeps the postings it sums, and each result row carries them.
+    void registraOrigens(std::shared_ptr<const LancamentosLidos> lidos) { lidos_ = std::move(lidos); }
 
     // The rows the column query returns: one per group the column met, its balance debit minus
     // credit (or the reverse), NULL when either sum is NULL (read as 0); ordered by `forma.ordem`,
@@ -49,6 +53,12 @@ private:
     };
     using Somas = std::array<Soma, kMaxColunas>;
     std::unordered_map<ChaveGrupo, Somas, HashChaveGrupo> grupos_;
+
+    using Origens = std::array<std::vector<std::pair<qint32, ValoresLancamento>>, kMaxColunas>;
+    std::shared_ptr<const LancamentosLidos> lidos_;
+    std::unordered_map<ChaveGrupo, Origens, HashChaveGrupo> origens_;
+    std::shared_ptr<const OrigensDaLinha> origensDoGrupo(const ChaveGrupo& chave, int coluna, bool saldoDevedor,
+                                                         bool somaNula) const;
 };
 
 }  // namespace qarn::statements

@@ -24,7 +24,8 @@ QVariantList chaveDaLinha(int quadro, const FamiliaColunas& familia, const Linha
 
 // A new row: its key and descriptive fields, `campo` holding the amount and every other amount 0.
 void acrescentaLinha(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo, ClientDataSet& cds,
-                     const LinhaLida& q, const QString& campo, double valor)
+                     const LinhaLida& q, const QString& campo, double valor, RastroQuadro* rastro,
+                     const Parcela& parcela)
 {
     cds.append();
     cds.setValue(QStringLiteral("QUADRO"), quadro);
@@ -33,6 +34,9 @@ void acrescentaLinha(const FamiliaColunas& familia, int quadro, int seq, const Q
     for (const QString& c : familia.camposValor)
         cds.setValue(c, c == campo ? valor : 0.0);
     cds.post();
+    if (rastro)
+        for (const QString& c : familia.camposValor)
+            rastro->define(cds, c, c == campo ? Celula{parcela} : Celula{});
 }
 
 // The result column holding column `coluna`'s amount: deductions come back under the collection's.
@@ -49,6 +53,14 @@ double aplicaDeducao(RegraDeducao regra, bool existe, double atual, double bruto
         return Arredonda(2, (existe ? atual : 0.0) - absoluto);
     }
     return existe ? Arredonda(2, atual - valor) : valor;
+}
+
+// The sign a deduction's own balance enters the collection with, as `aplicaDeducao` applies it.
+int sinalDaDeducao(RegraDeducao regra, bool existe, double bruto)
+{
+    if (regra == RegraDeducao::ValorAbsoluto)
+        return bruto >= 0 ? -1 : 1;
+    return existe ? -1 : 1;
 }
 
 }  // namespace
@@ -116,7 +128,7 @@ std::vector<ResultadoColuna> leColunasSql(const FamiliaColunas& familia, const Q
 }
 
 void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
-                const std::vector<ResultadoColuna>& colunas, ClientDataSet& cds, int divisor)
+                const std::vector<ResultadoColuna>& colunas, ClientDataSet& cds, int divisor, RastroQuadro* rastro)
 {
     cds.open();
     const QString campoDeducao = familia.camposValor.value(2);
@@ -128,40 +140,51 @@ void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QStrin
             const double bruto = q.valor();
             const double valor = Arredonda(2, bruto / divisor);
             if (coluna == 0) {
-                acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, valor);
+                acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, valor, rastro, {linha.origens, 1});
                 continue;
             }
             const bool existe = cds.locate(familia.camposChave, chaveDaLinha(quadro, familia, q));
             const double novo =
                 ehDeducao ? aplicaDeducao(familia.deducao, existe, cds.asFloat(campo), bruto, valor) : valor;
+            const Parcela parcela{linha.origens, ehDeducao ? sinalDaDeducao(familia.deducao, existe, bruto) : 1};
             if (existe) {
                 cds.edit();
                 cds.setValue(campo, novo);
                 cds.post();
+                if (rastro && ehDeducao)
+                    rastro->acrescenta(cds, campo, {parcela}, 1);
+                else if (rastro)
+                    rastro->define(cds, campo, {parcela});
             } else {
-                acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, novo);
+                acrescentaLinha(familia, quadro, seq, titulo, cds, q, campo, novo, rastro, parcela);
             }
         }
     }
 }
 
-double somaFiltrada(ClientDataSet& cds, const QString& filtro, const QString& campo)
+double somaFiltrada(ClientDataSet& cds, const QString& filtro, const QString& campo, const RastroQuadro* rastro,
+                    Celula* origens)
 {
     cds.setFilter(filtro);
     cds.setFiltered(true);
     double soma = 0;
-    for (cds.first(); !cds.eof(); cds.next())
+    for (cds.first(); !cds.eof(); cds.next()) {
         soma += cds.asFloat(campo);
+        if (const Celula* c = rastro ? rastro->celula(cds, campo) : nullptr; c && origens)
+            origens->insert(origens->end(), c->begin(), c->end());
+    }
     cds.setFiltered(false);
     cds.setFilter(QString());
     return soma;
 }
 
-void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formula, ClientDataSet& cds)
+void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formula, ClientDataSet& cds,
+                 RastroQuadro* rastro)
 {
     static const QString campos[] = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"),
                                      QStringLiteral("ACUMULADO")};
     double totais[3] = {0, 0, 0};
+    Celula origens[3];
     QString termo;
     for (const QChar c : formula) {
         if (c != u'+' && c != u'-') {
@@ -172,8 +195,12 @@ void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formu
         cds.setFilter(campoChave + QStringLiteral(" = ") + termo);
         cds.setFiltered(true);
         for (cds.first(); !cds.eof(); cds.next())
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 3; ++i) {
                 totais[i] += sinal * cds.asFloat(campos[i]);
+                if (const Celula* celula = rastro ? rastro->celula(cds, campos[i]) : nullptr)
+                    for (const Parcela& p : *celula)
+                        origens[i].push_back({p.origens, p.sinal * int(sinal)});
+            }
         termo.clear();
     }
     cds.setFilter(QString());
@@ -184,6 +211,9 @@ void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formu
     for (int i = 0; i < 3; ++i)
         cds.setValue(campos[i], Arredonda(2, totais[i]));
     cds.post();
+    if (rastro)
+        for (int i = 0; i < 3; ++i)
+            rastro->define(cds, campos[i], std::move(origens[i]));
 }
 
 }  // namespace qarn::statements

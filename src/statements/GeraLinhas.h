@@ -3,6 +3,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "statements/CamposQuadros.h"
 #include "statements/LeituraQuadro.h"
+#include "statements/RastroQuadro.h"
 #include "statements/ResultadoColuna.h"
 
 #include <QString>
@@ -44,22 +45,25 @@ std::vector<ResultadoColuna> leColunasSql(const FamiliaColunas& familia, const Q
 
 // The merge: the first column appends one row per result row, each later column replaces its
 // amount in the row with the same key, or appends a row of its own. Amounts are divided by
-// `divisor` and rounded to two decimals.
+// `divisor` and rounded to two decimals. With `rastro`, records the postings each amount is made of.
 void GeraLinhas(const FamiliaColunas& familia, int quadro, int seq, const QString& titulo,
-                const std::vector<ResultadoColuna>& colunas, dataset::ClientDataSet& cds, int divisor);
+                const std::vector<ResultadoColuna>& colunas, dataset::ClientDataSet& cds, int divisor,
+                RastroQuadro* rastro = nullptr);
 
 // A row that holds only a title.
 void GeraTitulo(int quadro, int seq, const QString& titulo, dataset::ClientDataSet& cds);
 
 // Sums the three amounts of the SEQ groups a formula such as "3+10+20+" names into the row
-// whose SEQ is `valorChave`.
-void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formula, dataset::ClientDataSet& cds);
+// whose SEQ is `valorChave`; with `rastro`, the total is made of the postings of the rows it adds.
+void TotalizaSeq(const QString& campoChave, int valorChave, const QString& formula, dataset::ClientDataSet& cds,
+                 RastroQuadro* rastro = nullptr);
 
 // Readies a statement table for a generation: closed, its fields defined once, opened.
 void preparaTabela(dataset::ClientDataSet& cds, const std::vector<DefinicaoCampo>& campos);
 
 // Sums a float field over the rows a filter lets through (Null counts as 0); the filter is
-// switched off afterwards.
-double somaFiltrada(dataset::ClientDataSet& cds, const QString& filtro, const QString& campo);
+// switched off afterwards. With `rastro`, `origens` gathers the postings of the cells it adds.
+double somaFiltrada(dataset::ClientDataSet& cds, const QString& filtro, const QString& campo,
+                    const RastroQuadro* rastro = nullptr, Celula* origens = nullptr);
 
 }  // namespace qarn::statements

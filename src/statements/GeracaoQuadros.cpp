@@ -58,6 +58,7 @@ private:
 struct ModoDaGeracao {
     ModoLeitura modo;
     unsigned partes;  // ParteDiario
+    RastroQuadro* rastro = nullptr;
 };
 
 // The journal reaches the end month when a posting is dated on or after its first day, which the
@@ -83,6 +84,7 @@ Geracao gerar(db::Connection& conexao, const QDate& dataFim, bool verificaDiario
     Leitura leitura(conexao, tx);
     leitura.modo = comoLer.modo;
     leitura.partesPrevistas = comoLer.partes;
+    leitura.rastro = comoLer.rastro;
     if (verificaDiario) {
         const QString motivo = motivoDaRecusaNoDiario(conexao, tx, dataFim);
         if (!motivo.isEmpty())
@@ -201,13 +203,13 @@ Geracao geraQuadro5(db::Connection& conexao, const QDate& dataFim, int grUnidInd
 }
 
 Geracao geraQuadros(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
-                    const QList<int>& quadros, TabelasDosQuadros& t, ModoLeitura modo)
+                    const QList<int>& quadros, TabelasDosQuadros& t, ModoLeitura modo, RastroQuadro* rastro)
 {
     if (quadros.contains(1))
         atualizaCodigosDeReceita(conexao);
     const ParametrosDaGeracao parametros(dataFim, grUnidIndex, novoLayout);
     const bool verificaDiario = quadros.contains(2) || quadros.contains(3) || quadros.contains(5);
-    return gerar(conexao, dataFim, verificaDiario, {modo, partesDosQuadros(quadros)}, [&](Leitura& l) {
+    return gerar(conexao, dataFim, verificaDiario, {modo, partesDosQuadros(quadros), rastro}, [&](Leitura& l) {
         for (int n : quadros) {
             switch (n) {
             case 1:

@@ -3,6 +3,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "statements/LeituraQuadro.h"
+#include "statements/RastroQuadro.h"
 
 #include <QDate>
 #include <QString>
@@ -40,8 +41,10 @@ struct TabelasDosQuadros {
 
 // Several statements of one period (numbers 1, 2, 3, 5) in one snapshot, from one pass over the
 // journal for all of them. Declines as the statements among them that check the journal do.
+// With `rastro` (and the one pass), records which postings make each amount.
 Geracao geraQuadros(db::Connection& conexao, const QDate& dataFim, int grUnidIndex, bool novoLayout,
-                    const QList<int>& quadros, TabelasDosQuadros& tabelas, ModoLeitura modo = ModoLeitura::UmaPassagem);
+                    const QList<int>& quadros, TabelasDosQuadros& tabelas, ModoLeitura modo = ModoLeitura::UmaPassagem,
+                    RastroQuadro* rastro = nullptr);
 
 // Rewrites the digits-only revenue codes the revenue names are joined through.
 void atualizaCodigosDeReceita(db::Connection& conexao);

@@ -9,6 +9,7 @@
 namespace qarn::statements {
 
 class DiarioAgregado;
+class RastroQuadro;
 
 // How a generation reads the journal: in one pass that sums the rows it needs, or through the
 // specified column queries, kept as the reference the pass is checked against and for support.
@@ -35,6 +36,9 @@ struct Leitura {
     unsigned partesPrevistas = 0;
     // The one pass over the journal, made when a statement first asks for it.
     std::shared_ptr<DiarioAgregado> diario;
+    // When set, the pass keeps the postings behind every amount and the generation records in
+    // it which postings make each cell (the composition of a figure).
+    RastroQuadro* rastro = nullptr;
 };
 
 }  // namespace qarn::statements

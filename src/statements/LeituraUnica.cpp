@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <tuple>
 
 namespace qarn::statements {
 
@@ -151,7 +152,10 @@ enum Campo {
     cSubfuncao,
     cCatec,
     cFicha,
-    cEmpenho
+    cEmpenho,
+    cNumero,  // read only by a tracing pass
+    cData,
+    cHistorico
 };
 
 struct Lancamento {
@@ -160,6 +164,7 @@ struct Lancamento {
     ValoresLancamento valores;
     int codre = 0, fonte = 0, vinGrupo = 0, vinCodigo = 0, funcao = 0, subfuncao = 0, catec = 0;
     std::optional<qint64> ficha, empenho;
+    qint32 indice = -1;  // position in a tracing pass
 };
 
 Lancamento leLancamento(const db::Query& q, TextosDoDiario& t)
@@ -217,8 +222,12 @@ struct DiarioAgregadoImpl {
     QHash<int, bool> receitaVinculada;         // statement 2's list of earmarked revenue codes
     QHash<int, int> juncaoDaReceita;           // the code padded to the ten digits RECTAB holds
     int zeros = 0;                             // '000', what statement 3 shows for a missing earmarking
+    std::shared_ptr<LancamentosLidos> lidos;   // a tracing pass's postings, their texts decoded when it ends
 
     void le();
+    void iniciaRastro();
+    qint32 guarda(const db::Query& q, const Lancamento& l);
+    void decodificaTextos();
     void acumula(const Lancamento& l);
     // NOMRE of every RECTAB row the code joins (SUBSTRING((CODRE||'0000') FROM 1 FOR 10)).
     const std::vector<int>& nomesDaReceita(int codre);
@@ -270,7 +279,7 @@ void DiarioAgregadoImpl::acumulaQuadro1(const Lancamento& l)
     for (int i = 0; i < 5; ++i)
         if (*grupos & (1u << i))
             for (int nome : nomesDaReceita(l.codre))
-                quadro1[size_t(i)].soma({l.codre, nome}, colunas, l.valores);
+                quadro1[size_t(i)].soma({l.codre, nome}, colunas, l.valores, l.indice);
 }
 
 // ---- statement 2: earmarked revenues and the earnings of their investments ----
@@ -320,8 +329,8 @@ void DiarioAgregadoImpl::acumulaQuadro2(const Lancamento& l)
     for (int nome : nomesDaReceita(l.codre)) {
         const ChaveGrupo chave{l.fonte, fonteDesc, l.vinGrupo, l.vinCodigo, nomeVinculo ? *nomeVinculo : 0,
                                l.codre, nome};
-        quadro2[0].soma(chave, receitas, l.valores);
-        quadro2[1].soma(chave, aplicacoes, l.valores);
+        quadro2[0].soma(chave, receitas, l.valores, l.indice);
+        quadro2[1].soma(chave, aplicacoes, l.valores, l.indice);
     }
 }
 
@@ -371,6 +380,10 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
     const unsigned colunas = colunasQuadro3(secao, l, modalidade, categoria);
     if (colunas == 0)
         return;
+    if (l.indice >= 0) {
+        LancamentoGuardado& g = lidos->guardados[size_t(l.indice)];
+        std::tie(g.funcao, g.subfuncao, g.catec) = std::tie(funcao, subfuncao, categoria);
+    }
     const int* nomeVinculo = busca(
         tabelas.vinculos, QPair<int, int>(textos.semBrancosFinais(l.vinGrupo), textos.semBrancosFinais(l.vinCodigo)));
     const ChaveGrupo chave{funcao,
@@ -384,7 +397,7 @@ void DiarioAgregadoImpl::acumulaQuadro3(const Lancamento& l)
                            categoria,
                            valorOuNulo(tabelas.categorias, textos.semBrancosFinais(categoria)),
                            d ? d->modalidade : 0};
-    quadro3[size_t(secao) - 1].soma(chave, colunas, l.valores);
+    quadro3[size_t(secao) - 1].soma(chave, colunas, l.valores, l.indice);
 }
 
 // ---- the pass ----
@@ -399,15 +412,59 @@ void DiarioAgregadoImpl::acumula(const Lancamento& l)
         acumulaQuadro3(l);
 }
 
+void DiarioAgregadoImpl::iniciaRastro()
+{
+    lidos = std::make_shared<LancamentosLidos>();
+    for (AgrupamentoDiario& a : quadro1)
+        a.registraOrigens(lidos);
+    for (AgrupamentoDiario& a : quadro2)
+        a.registraOrigens(lidos);
+    for (AgrupamentoDiario& a : quadro3)
+        a.registraOrigens(lidos);
+}
+
+qint32 DiarioAgregadoImpl::guarda(const db::Query& q, const Lancamento& l)
+{
+    LancamentoGuardado g;
+    g.numero = q.rawInteger(cNumero).value_or(0);
+    g.data = q.rawDate(cData).value_or(QDate());
+    g.conta = textos.id(l.balco);
+    g.historico = textos.idOuNulo(q.rawText(cHistorico));
+    std::tie(g.codre, g.fonte, g.vinGrupo, g.vinCodigo) = std::tie(l.codre, l.fonte, l.vinGrupo, l.vinCodigo);
+    std::tie(g.funcao, g.subfuncao, g.catec) = std::tie(l.funcao, l.subfuncao, l.catec);
+    std::tie(g.ficha, g.empenho) = std::tie(l.ficha, l.empenho);
+    lidos->guardados.push_back(g);
+    return qint32(lidos->guardados.size() - 1);
+}
+
+void DiarioAgregadoImpl::decodificaTextos()
+{
+    const auto decodifica = [&](int id) {
+        if (id != TextosDoDiario::kNulo && !lidos->textos.contains(id))
+            lidos->textos.insert(id, textos.texto(id, leitura.conexao));
+    };
+    for (const LancamentoGuardado& g : lidos->guardados)
+        for (int id : {g.conta, g.historico, g.codre, g.fonte, g.vinGrupo, g.vinCodigo, g.funcao, g.subfuncao, g.catec})
+            decodifica(id);
+}
+
 void DiarioAgregadoImpl::le()
 {
     zeros = textos.id(QByteArrayView("000"));
     leTabelas(leitura, pedido.partes, textos, tabelas);
+    if (pedido.rastreia)
+        iniciaRastro();
     db::Query q(leitura.conexao, leitura.transacao);
     q.setDecodeRows(false);
     q.open(sqlDaPassagem(pedido));
-    while (q.next())
-        acumula(leLancamento(q, textos));
+    while (q.next()) {
+        Lancamento l = leLancamento(q, textos);
+        if (lidos)
+            l.indice = guarda(q, l);
+        acumula(l);
+    }
+    if (lidos)
+        decodificaTextos();
 }
 
 namespace {
@@ -463,10 +520,11 @@ QString sqlDaPassagem(const PedidoLeitura& pedido)
     for (ParteDiario p : {ParteQuadro1, ParteQuadro2, ParteQuadro3})
         if (pedido.partes & p)
             partes << QLatin1Char('(') + filtroDaParte(p) + QLatin1Char(')');
-    return QStringLiteral(
-               "SELECT P.BALCO, P.IE, P.DEBIT, P.CREDI, P.CODRE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, "
-               "P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP FROM CONDIA_TCE P WHERE (P.DATAE <= ") +
-           pedido.dataFimSql + QStringLiteral(") AND (") + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return QStringLiteral("SELECT P.BALCO, P.IE, P.DEBIT, P.CREDI, P.CODRE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, "
+                          "P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP") +
+           (pedido.rastreia ? QStringLiteral(", P.PK_CONDIA_TCE, P.DATAE, P.HISTORICO") : QString()) +
+           QStringLiteral(" FROM CONDIA_TCE P WHERE (P.DATAE <= ") + pedido.dataFimSql + QStringLiteral(") AND (") +
+           partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 DiarioAgregado::DiarioAgregado(Leitura& leitura, const PedidoLeitura& pedido)
@@ -519,13 +577,15 @@ ResultadoColuna DiarioAgregado::quadro3(q3::Secao secao, q3::Coluna coluna) cons
 const DiarioAgregado& diarioDaLeitura(Leitura& leitura, unsigned partes, const QString& dataFimSql)
 {
     const PedidoLeitura* feito = leitura.diario ? &leitura.diario->pedido() : nullptr;
-    const bool mesmosParametros =
-        feito && feito->dataFimSql == dataFimSql && feito->novoLayout == TEnsinoQ1::NovoLayout;
+    const bool rastreia = leitura.rastro != nullptr;
+    const bool mesmosParametros = feito && feito->dataFimSql == dataFimSql &&
+                                  feito->novoLayout == TEnsinoQ1::NovoLayout && feito->rastreia == rastreia;
     if (mesmosParametros && (feito->partes & partes) == partes)
         return *leitura.diario;
     const unsigned jaLidas = mesmosParametros ? feito->partes : 0u;
-    leitura.diario = std::make_shared<DiarioAgregado>(
-        leitura, PedidoLeitura{partes | leitura.partesPrevistas | jaLidas, dataFimSql, TEnsinoQ1::NovoLayout});
+    leitura.diario =
+        std::make_shared<DiarioAgregado>(leitura, PedidoLeitura{partes | leitura.partesPrevistas | jaLidas, dataFimSql,
+                                                                TEnsinoQ1::NovoLayout, rastreia});
     return *leitura.diario;
 }
 

@@ -19,6 +19,8 @@ struct PedidoLeitura {
     unsigned partes = 0;
     QString dataFimSql;
     bool novoLayout = false;
+    // Also reads each posting's number, date and history and keeps the postings of every group.
+    bool rastreia = false;
 };
 
 struct DiarioAgregadoImpl;

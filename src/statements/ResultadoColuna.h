@@ -2,15 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace qarn::statements {
+
+struct OrigensDaLinha;
 
 // One result row of a column query: its text columns (NULL reads as an empty text, as a query's
 // text() gives it) and its amount (NULL reads as 0).
 struct LinhaResultado {
     std::vector<QString> textos;
     double valor = 0;
+    // The postings the amount sums, when the reading traces them (a composition asked for it).
+    std::shared_ptr<const OrigensDaLinha> origens;
 };
 
 // The rows a column query of a statement returns, in the order it returns them. Both readings

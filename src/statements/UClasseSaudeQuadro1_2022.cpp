@@ -64,12 +64,12 @@ std::vector<ResultadoColuna> colunas(Leitura& con, Grupo grupo)
 
 void dados(dataset::ClientDataSet& cds, Leitura& con, int seq, Grupo grupo)
 {
-    GeraLinhas(familia(), 1, seq, kPrefixoLinha, colunas(con, grupo), cds, TEnsinoQ1::Divisor);
+    GeraLinhas(familia(), 1, seq, kPrefixoLinha, colunas(con, grupo), cds, TEnsinoQ1::Divisor, con.rastro);
 }
 
-void total(dataset::ClientDataSet& cds, int seq, const QString& formula)
+void total(dataset::ClientDataSet& cds, Leitura& con, int seq, const QString& formula)
 {
-    TotalizaSeq(QStringLiteral("SEQ"), seq, formula, cds);
+    TotalizaSeq(QStringLiteral("SEQ"), seq, formula, cds, con.rastro);
 }
 
 }  // namespace
@@ -82,31 +82,31 @@ void TEnsinoQ1::GeraQuadro(Leitura& Conexao, dataset::ClientDataSet& CDS)
     titulo(CDS, Conexao, 2, QStringLiteral("    PROPRIOS"));
     titulo(CDS, Conexao, 3, QStringLiteral("       IMPOSTOS"));
     dados(CDS, Conexao, 4, Grupo::Impostos);
-    total(CDS, 3, QStringLiteral("4+"));
+    total(CDS, Conexao, 3, QStringLiteral("4+"));
 
     titulo(CDS, Conexao, 10, QStringLiteral("       DÍVIDA ATIVA DE IMPOSTOS"));
     dados(CDS, Conexao, 11, Grupo::DividaAtiva);
-    total(CDS, 10, QStringLiteral("11+"));
+    total(CDS, Conexao, 10, QStringLiteral("11+"));
 
     titulo(CDS, Conexao, 20, QStringLiteral("       JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"));
     dados(CDS, Conexao, 21, Grupo::JurosMultas);
-    total(CDS, 20, QStringLiteral("21+"));
+    total(CDS, Conexao, 20, QStringLiteral("21+"));
 
-    total(CDS, 2, QStringLiteral("3+10+20+"));
+    total(CDS, Conexao, 2, QStringLiteral("3+10+20+"));
 
     titulo(CDS, Conexao, 30, QStringLiteral("    TRANSFERÊNCIAS"));
     titulo(CDS, Conexao, 31, QStringLiteral("       FEDERAIS"));
     dados(CDS, Conexao, 32, Grupo::Federais);
-    total(CDS, 31, QStringLiteral("32+"));
+    total(CDS, Conexao, 31, QStringLiteral("32+"));
 
     titulo(CDS, Conexao, 40, QStringLiteral("       ESTADUAIS"));
     dados(CDS, Conexao, 41, Grupo::Estaduais);
-    total(CDS, 40, QStringLiteral("41+"));
+    total(CDS, Conexao, 40, QStringLiteral("41+"));
 
-    total(CDS, 30, QStringLiteral("31+40+"));
+    total(CDS, Conexao, 30, QStringLiteral("31+40+"));
 
     titulo(CDS, Conexao, 50, QStringLiteral("TOTAL DE RECEITAS"));
-    total(CDS, 50, QStringLiteral("2+30+"));
+    total(CDS, Conexao, 50, QStringLiteral("2+30+"));
 
     CDS.setIndexFieldNames(QStringLiteral("QUADRO;SEQ;RECEITA"));
     CDS.open();

@@ -58,7 +58,7 @@ std::vector<ResultadoColuna> colunas(Leitura& con, Secao s)
 
 void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, const QString& titulo)
 {
-    GeraLinhas(familia(), 1, int(s), titulo, colunas(con, s), cds, TEnsinoQ2::Divisor);
+    GeraLinhas(familia(), 1, int(s), titulo, colunas(con, s), cds, TEnsinoQ2::Divisor, con.rastro);
 }
 
 }  // namespace

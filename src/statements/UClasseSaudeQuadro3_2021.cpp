@@ -60,7 +60,7 @@ std::vector<ResultadoColuna> colunas(Leitura& con, Secao s)
 
 void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QString& titulo)
 {
-    GeraLinhas(familia(), int(s), seq, titulo, colunas(con, s), cds, TEnsinoQ3::Divisor);
+    GeraLinhas(familia(), int(s), seq, titulo, colunas(con, s), cds, TEnsinoQ3::Divisor, con.rastro);
 }
 
 }  // namespace

@@ -87,10 +87,12 @@ ClientDataSet& quadro1(Leitura& con)
     return *con.quadro1;
 }
 
-void linhaA(ClientDataSet& q1, ClientDataSet& cds, const QString& filtro, int ordem, const QString& titulo)
+void linhaA(ClientDataSet& q1, ClientDataSet& cds, const QString& filtro, int ordem, const QString& titulo,
+            RastroQuadro* rastro)
 {
-    const double u = somaFiltrada(q1, filtro, QStringLiteral("PREV_ATUAL"));
-    const double c = somaFiltrada(q1, filtro, QStringLiteral("ACUMULADO"));
+    Celula origemU, origemC;
+    const double u = somaFiltrada(q1, filtro, QStringLiteral("PREV_ATUAL"), rastro, &origemU);
+    const double c = somaFiltrada(q1, filtro, QStringLiteral("ACUMULADO"), rastro, &origemC);
     cds.append();
     cds.setValue(QStringLiteral("ORDEM"), ordem);
     cds.setValue(QStringLiteral("GRUPO"), kGrupoReceitas);
@@ -99,16 +101,42 @@ void linhaA(ClientDataSet& q1, ClientDataSet& cds, const QString& filtro, int or
     cds.setValue(QStringLiteral("VALOR1"), Arredonda(2, u));
     cds.setValue(QStringLiteral("VALOR2"), Arredonda(2, c));
     cds.post();
+    if (rastro) {
+        rastro->define(cds, QStringLiteral("VALOR1"), std::move(origemU));
+        rastro->define(cds, QStringLiteral("VALOR2"), std::move(origemC));
+    }
 }
+
+const QString kCamposDespesa[] = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
 
 struct Despesa {
     double empenhado = 0, liquidado = 0, pago = 0;
+    Celula origens[3];  // of each amount, in the order of kCamposDespesa, when traced
 };
 
-Despesa despesaFiltrada(ClientDataSet& q3, const QString& filtro)
+Despesa despesaFiltrada(ClientDataSet& q3, const QString& filtro, const RastroQuadro* rastro)
 {
-    return {somaFiltrada(q3, filtro, QStringLiteral("EMPENHADO")),
-            somaFiltrada(q3, filtro, QStringLiteral("LIQUIDADO")), somaFiltrada(q3, filtro, QStringLiteral("PAGO"))};
+    Despesa d;
+    d.empenhado = somaFiltrada(q3, filtro, kCamposDespesa[0], rastro, &d.origens[0]);
+    d.liquidado = somaFiltrada(q3, filtro, kCamposDespesa[1], rastro, &d.origens[1]);
+    d.pago = somaFiltrada(q3, filtro, kCamposDespesa[2], rastro, &d.origens[2]);
+    return d;
+}
+
+// Despesa líquida: the total less the deductions, each cell the union of theirs.
+Despesa liquida(const Despesa& total, const Despesa& aposentadorias, const Despesa& pensoes)
+{
+    Despesa d{Arredonda(2, Arredonda(2, Arredonda(2, total.empenhado) - aposentadorias.empenhado) - pensoes.empenhado),
+              Arredonda(2, Arredonda(2, Arredonda(2, total.liquidado) - aposentadorias.liquidado) - pensoes.liquidado),
+              Arredonda(2, Arredonda(2, Arredonda(2, total.pago) - aposentadorias.pago) - pensoes.pago),
+              {}};
+    for (int i = 0; i < 3; ++i) {
+        d.origens[i] = total.origens[i];
+        for (const Despesa* deducao : {&aposentadorias, &pensoes})
+            for (const Parcela& p : deducao->origens[i])
+                d.origens[i].push_back({p.origens, -p.sinal});
+    }
+    return d;
 }
 
 QVariant percentual(double valor, double base)
@@ -118,7 +146,7 @@ QVariant percentual(double valor, double base)
 
 // One row of part C: the amounts given rounded, their shares of the collection from `brutos`.
 void linhaC(ClientDataSet& cds, int ordem, const QString& subgrupo, const QString& titulo, const QVariant& dotacao,
-            const QVariant& dotacaoPer, const Despesa& brutos)
+            const QVariant& dotacaoPer, const Despesa& brutos, RastroQuadro* rastro, Celula origemDotacao = {})
 {
     cds.append();
     cds.setValue(QStringLiteral("QUADRO"), 5);
@@ -135,6 +163,12 @@ void linhaC(ClientDataSet& cds, int ordem, const QString& subgrupo, const QStrin
     cds.setValue(QStringLiteral("PAGO"), Arredonda(2, brutos.pago));
     cds.setValue(QStringLiteral("PAGO_PER"), percentual(brutos.pago, TEnsinoQ5::TotArrecadado));
     cds.post();
+    if (!rastro)
+        return;
+    for (int i = 0; i < 3; ++i)
+        rastro->define(cds, kCamposDespesa[i], brutos.origens[i]);
+    if (!dotacao.isNull())
+        rastro->define(cds, QStringLiteral("DOTACAO"), std::move(origemDotacao));
 }
 
 }  // namespace
@@ -143,9 +177,9 @@ void TEnsinoQ5::GeraQuadroA(Leitura& Conexao, ClientDataSet& CDS)
 {
     preparaTabela(CDS, camposQuadro5A());
     ClientDataSet& q1 = quadro1(Conexao);
-    linhaA(q1, CDS, QStringLiteral("SEQ = 0002"), 1, QStringLiteral("Próprias"));
-    linhaA(q1, CDS, QStringLiteral("SEQ = 0031"), 2, QStringLiteral("Transferências da União"));
-    linhaA(q1, CDS, QStringLiteral("SEQ = 0040"), 2, QStringLiteral("Transferências do Estado"));
+    linhaA(q1, CDS, QStringLiteral("SEQ = 0002"), 1, QStringLiteral("Próprias"), Conexao.rastro);
+    linhaA(q1, CDS, QStringLiteral("SEQ = 0031"), 2, QStringLiteral("Transferências da União"), Conexao.rastro);
+    linhaA(q1, CDS, QStringLiteral("SEQ = 0040"), 2, QStringLiteral("Transferências do Estado"), Conexao.rastro);
 }
 
 void TEnsinoQ5::GeraQuadroB(Leitura& Conexao, ClientDataSet& CDS)
@@ -174,23 +208,22 @@ void TEnsinoQ5::GeraQuadroC(Leitura& Conexao, ClientDataSet& CDS)
     ClientDataSet q3;
     TEnsinoQ3::GeraQuadro(Conexao, q3);
 
-    const double d = somaFiltrada(q3, q5::filtroDotacao(), QStringLiteral("ATUALIZADO"));
-    const Despesa total = despesaFiltrada(q3, q5::filtroDespesa());
+    RastroQuadro* rastro = Conexao.rastro;
+    Celula origemDotacao;
+    const double d = somaFiltrada(q3, q5::filtroDotacao(), QStringLiteral("ATUALIZADO"), rastro, &origemDotacao);
+    const Despesa total = despesaFiltrada(q3, q5::filtroDespesa(), rastro);
     linhaC(CDS, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, d),
-           percentual(d, TotPrevAtual), total);
-    const Despesa aposentadorias = despesaFiltrada(q3, q5::filtroAposentadorias());
+           percentual(d, TotPrevAtual), total, rastro, std::move(origemDotacao));
+    const Despesa aposentadorias = despesaFiltrada(q3, q5::filtroAposentadorias(), rastro);
     linhaC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(),
-           QVariant(), aposentadorias);
-    const Despesa pensoes = despesaFiltrada(q3, q5::filtroPensoes());
+           QVariant(), aposentadorias, rastro);
+    const Despesa pensoes = despesaFiltrada(q3, q5::filtroPensoes(), rastro);
     linhaC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(),
-           QVariant(), pensoes);
-
-    const Despesa liquida{
-        Arredonda(2, Arredonda(2, Arredonda(2, total.empenhado) - aposentadorias.empenhado) - pensoes.empenhado),
-        Arredonda(2, Arredonda(2, Arredonda(2, total.liquidado) - aposentadorias.liquidado) - pensoes.liquidado),
-        Arredonda(2, Arredonda(2, Arredonda(2, total.pago) - aposentadorias.pago) - pensoes.pago)};
+           QVariant(), pensoes, rastro);
     linhaC(CDS, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(),
-           QVariant(), liquida);
+           QVariant(), liquida(total, aposentadorias, pensoes), rastro);
+    if (rastro)
+        rastro->esquece(q3);
 }
 
 }  // namespace qarn::statements

@@ -65,6 +65,37 @@ cmp -s "$work/q5.json" "$work/lista_5.json" || fail "o quadro 5 da lista difere 
 expect 2 "lista com repetição" -- "$saude" quadro 3,3 --instalacao "$demo" --fim 31/12/2023
 expect 2 "lista em PDF" -- "$saude" quadro 3,5 --instalacao "$demo" --fim 31/12/2023 --pdf "$work/lista.pdf"
 [[ ! -e $work/lista.pdf ]] || fail "lista gravou PDF"
+# The composition of a figure: its postings, then a TOTAL line equal to the figure, in R$ 1 and in
+# R$ 1000; a figure that is not a sum of postings says why, with exit code 2.
+total_da_saida() { sed -n 's/^TOTAL  //p' "$work/out" | tr -d '.' | tr ',' '.'; }
+expect 0 "composição do empenhado do quadro 5" -- "$saude" composicao 5 --instalacao "$demo" --fim 31/12/2023 --tabela Q5C --linha 1 --coluna EMPENHADO
+python3 - "$work/q5.json" "$(total_da_saida)" <<'PY' || fail "TOTAL da composição difere do quadro 5"
+import json, sys
+valor = json.load(open(sys.argv[1], encoding="utf-8"))["tabelas"]["Q5C"][0]["EMPENHADO"]
+assert round(valor * 100) == round(float(sys.argv[2]) * 100), (valor, sys.argv[2])
+PY
+[[ $(wc -l <"$work/out") -gt 10 ]] || fail "composição com poucos lançamentos: $(head -c 300 "$work/out")"
+expect 0 "quadro 1 em milhares" -- "$saude" quadro 1 --instalacao "$demo" --fim 31/12/2023 --milhares --json "$work/q1m.json"
+linhas_q1=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1], encoding="utf-8"))["tabelas"]["Q1"]))' "$work/q1m.json")
+expect 0 "composição do total de receitas em milhares" -- "$saude" composicao 1 --instalacao "$demo" --fim 31/12/2023 --milhares --tabela Q1 --linha "$linhas_q1" --coluna ACUMULADO
+python3 - "$work/q1m.json" "$(total_da_saida)" <<'PY' || fail "TOTAL da composição em milhares difere do quadro 1"
+import json, sys
+linhas = json.load(open(sys.argv[1], encoding="utf-8"))["tabelas"]["Q1"]
+assert linhas[-1]["TITULO"] == "TOTAL DE RECEITAS", linhas[-1]
+assert round(linhas[-1]["ACUMULADO"] * 100) == round(float(sys.argv[2]) * 100), (linhas[-1], sys.argv[2])
+PY
+expect 0 "composição em CSV" -- "$saude" composicao 3 --instalacao "$demo" --fim 31/12/2023 --tabela Q3 --linha 1 --coluna EMPENHADO --csv "$work/composicao.csv"
+[[ $(head -c 3 "$work/composicao.csv" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "CSV da composição sem BOM"
+tail -n 1 "$work/composicao.csv" | grep -q '^TOTAL;' || fail "CSV da composição sem a linha TOTAL"
+expect 2 "composição da aplicação mínima" -- "$saude" composicao 5 --instalacao "$demo" --fim 31/12/2023 --tabela Q5B --linha 1 --coluna VALOR2
+contains err "aplicação mínima de 15%"
+expect 2 "composição de um percentual" -- "$saude" composicao 5 --instalacao "$demo" --fim 31/12/2023 --tabela Q5C --linha 1 --coluna EMPENHADO_PER
+contains err "percentual"
+expect 2 "composição de um texto" -- "$saude" composicao 3 --instalacao "$demo" --fim 31/12/2023 --tabela Q3 --linha 1 --coluna TITULO
+contains err "não é um valor"
+expect 2 "composição de tabela inexistente" -- "$saude" composicao 3 --instalacao "$demo" --fim 31/12/2023 --tabela Q5C --linha 1 --coluna EMPENHADO
+contains err "não tem a tabela Q5C"
+
 # The new layout's revenue codes reach statement 5's base only when asked for.
 expect 0 "quadro 5 no novo leiaute" -- "$saude" quadro 5 --instalacao "$demo" --fim 31/12/2023 --novo-layout --json "$work/q5n.json"
 python3 - "$work/q5.json" "$work/q5n.json" <<'PY' || fail "o novo leiaute não mudou a base do quadro 5"

@@ -412,6 +412,13 @@ QVariant ClientDataSet::value(const QString& field) const
     return value(requireField(field));
 }
 
+quint64 ClientDataSet::currentId() const
+{
+    if (!active_ || view_.empty())
+        return 0;
+    return records_[size_t(view_[size_t(cursor_)])].id;
+}
+
 bool ClientDataSet::isNull(const QString& field) const
 {
     return !value(field).isValid();

@@ -116,6 +116,9 @@ public:
     void next();
     bool eof() const { return !active_ || eof_; }
     int recordCount() const { return active_ ? int(view_.size()) : 0; }
+    // The stable id of the current row (of the row just posted after an append); 0 when there is
+    // none. Lets a caller keep facts about a row that survive index and filter changes.
+    quint64 currentId() const;
 
 private:
     struct Record {

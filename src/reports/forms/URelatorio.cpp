@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -57,8 +57,8 @@ TFRelatorio::TFRelatorio(TdmRelatorios& loja, QWidget* parent)
                           QStringLiteral("Novo layout, a partir do desenho original do quadro"));
     auto* BtnAlterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"),
                              QStringLiteral("Abre o layout selecionado no desenho (duplo clique na lista)"));
-    auto* BtnExcluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"),
-                             QStringLiteral("Exclui o layout selecionado"));
+    auto* BtnExcluir =
+        botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), QStringLiteral("Exclui o layout selecionado"));
     auto* btnFerramentas = botao(QStringLiteral("btnFerramentas"), QStringLiteral("&Opções"),
                                  QStringLiteral("Renomear, copiar, salvar em arquivo, carregar de arquivo"));
     auto* BtnPadrao = botao(QStringLiteral("BtnPadrao"), QStringLiteral("&Padrão"),
@@ -98,8 +98,8 @@ TFRelatorio::TFRelatorio(TdmRelatorios& loja, QWidget* parent)
     ppVisualizar->setWidgetResizable(true);
     ppVisualizar->setBackgroundRole(QPalette::Dark);
 
-    btnCancelar = botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
-                        QStringLiteral("Cancela a visualização"));
+    btnCancelar =
+        botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Cancela a visualização"));
     ppStatus->setObjectName(QStringLiteral("ppStatus"));
     auto* linhaStatus = new QHBoxLayout;
     linhaStatus->addWidget(btnCancelar);
@@ -107,10 +107,10 @@ TFRelatorio::TFRelatorio(TdmRelatorios& loja, QWidget* parent)
 
     auto* btnZM = botao(QStringLiteral("btnZM"), QStringLiteral("+"), QStringLiteral("Aumenta o zoom em 5%"));
     auto* btnZN = botao(QStringLiteral("btnZN"), QStringLiteral("−"), QStringLiteral("Diminui o zoom em 5%"));
-    btnPaginaAnterior = botao(QStringLiteral("btnPaginaAnterior"), QStringLiteral("<"),
-                              QStringLiteral("Página anterior (Page Up)"));
-    btnPaginaSeguinte = botao(QStringLiteral("btnPaginaSeguinte"), QStringLiteral(">"),
-                              QStringLiteral("Página seguinte (Page Down)"));
+    btnPaginaAnterior =
+        botao(QStringLiteral("btnPaginaAnterior"), QStringLiteral("<"), QStringLiteral("Página anterior (Page Up)"));
+    btnPaginaSeguinte =
+        botao(QStringLiteral("btnPaginaSeguinte"), QStringLiteral(">"), QStringLiteral("Página seguinte (Page Down)"));
     btnPaginaAnterior->setShortcut(QKeySequence(Qt::Key_PageUp));
     btnPaginaSeguinte->setShortcut(QKeySequence(Qt::Key_PageDown));
     auto* BtnOK = botao(QStringLiteral("BtnOK"), QStringLiteral("Ok"),
@@ -227,7 +227,8 @@ void TFRelatorio::mostraLista()
     lvRelatorios->clear();
     const QIcon linha = style()->standardIcon(QStyle::SP_FileIcon);
     for (const LayoutGuardado& l : logica_->layouts()) {
-        auto* item = new QTreeWidgetItem(lvRelatorios, {l.nome, dataHora(l.modificado), l.padrao ? QStringLiteral("S") : QStringLiteral("N")});
+        auto* item = new QTreeWidgetItem(
+            lvRelatorios, {l.nome, dataHora(l.modificado), l.padrao ? QStringLiteral("S") : QStringLiteral("N")});
         item->setIcon(0, linha);
         if (l.protegido)
             item->setToolTip(0, QStringLiteral("Layout fornecido com o sistema: pode ser copiado, não alterado"));
@@ -249,8 +250,8 @@ void TFRelatorio::lvRelatoriosSelectItem()
         cancelaPrevia();
     const QIcon linhaIcone = style()->standardIcon(QStyle::SP_FileIcon);
     for (int i = 0; i < lvRelatorios->topLevelItemCount(); ++i)
-        lvRelatorios->topLevelItem(i)->setIcon(
-            0, i == linha ? style()->standardIcon(QStyle::SP_ArrowRight) : linhaIcone);
+        lvRelatorios->topLevelItem(i)->setIcon(0,
+                                               i == linha ? style()->standardIcon(QStyle::SP_ArrowRight) : linhaIcone);
 }
 
 void TFRelatorio::mostraPrevia(std::vector<report::Pagina> paginas)

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -622,4 +624,24 @@ TEST(ClientDataSetTypes, HoldsBooleansDatesAndBytes)
     cds.edit();
     EXPECT_THROW(cds.setValue(QStringLiteral("ATIVO"), QStringLiteral("talvez")), DataSetError);
     EXPECT_THROW(cds.setValue(QStringLiteral("DIA"), QStringLiteral("31/02/2023")), DataSetError);
+}
+
+// A row's stable id follows the row, not its place: facts kept by id stay with the row when the
+// index reorders the table or a filter hides others.
+TEST_F(ClientDataSetTest, TheCurrentRowsIdFollowsItThroughIndexAndFilter)
+{
+    EXPECT_EQ(cds.currentId(), 0u);
+    QHash<int, quint64> idDaLinha;
+    for (int id : {3, 1, 2}) {
+        add({id, 1, text("R"), text("T"), 0.0});
+        idDaLinha.insert(id, cds.currentId());
+    }
+    EXPECT_EQ(QSet<quint64>(idDaLinha.begin(), idDaLinha.end()).size(), 3);
+    cds.setIndexFieldNames(QStringLiteral("ID"));
+    for (cds.first(); !cds.eof(); cds.next())
+        EXPECT_EQ(cds.currentId(), idDaLinha.value(currentId()));
+    cds.setFilter(QStringLiteral("ID = 2"));
+    cds.setFiltered(true);
+    cds.first();
+    EXPECT_EQ(cds.currentId(), idDaLinha.value(2));
 }
