@@ -59,5 +59,6 @@ Comando comandoQuadro();
 Comando comandoPacote();
 Comando comandoArquivos();
 Comando comandoLayouts();
+Comando comandoExercicio();
 
 }  // namespace qarn::cli
