@@ -179,3 +179,27 @@ TEST_F(PacoteTest, StoppedBetweenStepsItLeavesOnlyWholeFiles)
               QStringList({QStringLiteral("T1/quadro1.json"), QStringLiteral("T1/quadro1.pdf"),
                            QStringLiteral("T1/quadro1.xlsx")}));
 }
+
+TEST(ResumoDoPacote, SaysWhereItWentAndNamesEachDivergentCheck)
+{
+    reports::Pacote pacote;
+    pacote.periodos = {{QStringLiteral("T1"), QDate(2023, 3, 31)}, {QStringLiteral("Q1"), QDate(2023, 4, 30)}};
+    pacote.conferencia = {{QStringLiteral("Mínimo de 15%: Q5B VALOR2"), QStringLiteral("T1"), 10.0, 10.0},
+                          {QStringLiteral("Total: Q1 SEQ 50 ACUMULADO"), QStringLiteral("Q1"), 20.0, 20.0}};
+    const QString ok = reports::resumoDoPacote(pacote, QStringLiteral("/tmp/pacote"));
+    EXPECT_TRUE(ok.contains(QStringLiteral("/tmp/pacote (T1, Q1)"))) << ok.toStdString();
+    EXPECT_TRUE(ok.contains(QStringLiteral("2 verificações: todas OK."))) << ok.toStdString();
+
+    pacote.conferencia[1].obtido = 20.01;
+    const QString divergente = reports::resumoDoPacote(pacote, QStringLiteral("/tmp/pacote"));
+    EXPECT_TRUE(divergente.contains(QStringLiteral("DIVERGENTE"))) << divergente.toStdString();
+    EXPECT_TRUE(divergente.contains(QStringLiteral("Q1: Total: Q1 SEQ 50 ACUMULADO (esperado 20,00, obtido 20,01)")))
+        << divergente.toStdString();
+    EXPECT_FALSE(divergente.contains(QStringLiteral("Mínimo de 15%")));
+
+    pacote.cancelado = true;
+    EXPECT_TRUE(reports::resumoDoPacote(pacote, QStringLiteral("/tmp/pacote"))
+                    .startsWith(QStringLiteral("Pacote interrompido")));
+    pacote.motivoRecusa = QStringLiteral("O diário contábil não tem lançamentos.");
+    EXPECT_EQ(reports::resumoDoPacote(pacote, QStringLiteral("/tmp/pacote")), pacote.motivoRecusa);
+}
