@@ -60,5 +60,6 @@ Comando comandoComposicao();
 Comando comandoPacote();
 Comando comandoArquivos();
 Comando comandoLayouts();
+Comando comandoExercicio();
 
 }  // namespace qarn::cli

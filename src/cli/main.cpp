@@ -16,8 +16,8 @@ namespace {
 
 std::vector<Comando> comandos()
 {
-    return {comandoDemo(),     comandoResumo(), comandoQuadro(),   comandoComposicao(),
-            comandoConsulta(), comandoPacote(), comandoArquivos(), comandoLayouts()};
+    return {comandoDemo(),   comandoResumo(),   comandoQuadro(),  comandoComposicao(), comandoConsulta(),
+            comandoPacote(), comandoArquivos(), comandoLayouts(), comandoExercicio()};
 }
 
 QString ajudaGeral()
@@ -33,7 +33,7 @@ QString ajudaGeral()
                        "  -h, --help     mostra esta ajuda (ou a de um comando: saude COMANDO --help)\n"
                        "  -v, --version  mostra a versão\n\n"
                        "Códigos de saída: 0 sucesso, 1 erro de banco de dados ou de arquivo, 2 argumentos inválidos,\n"
-                       "3 demonstrativo recusado.\n");
+                       "3 demonstrativo recusado, 4 conferência do pacote do exercício com divergência.\n");
     return texto;
 }
 

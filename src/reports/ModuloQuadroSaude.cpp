@@ -44,6 +44,11 @@ QByteArray logoDaEntidade(data::Tdm& modulo)
     return q.next() ? q.value(QStringLiteral("LOGO")).toByteArray() : QByteArray();
 }
 
+QString linhaDoPeriodo(const QString& dataIniText, const QString& dataFimText)
+{
+    return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
+}
+
 }  // namespace
 
 ModuloQuadroSaude::ModuloQuadroSaude(QObject* AOwner, const QString& strConn, const QString& modelo)
@@ -181,7 +186,7 @@ bool ModuloQuadroSaude::imprimeGerado(const QString& dataIniText, const QString&
     if (!g.gerado)
         return false;
     // Set also when nothing is shown: a PDF written after this print carries the period too.
-    periodo_ = QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
+    periodo_ = linhaDoPeriodo(dataIniText, dataFimText);
     preencheImpressao();
     if (imprimir) {
         if (report::Visualizacao* v = report::visualizacao())
@@ -215,6 +220,25 @@ void ModuloQuadroSaude::preencheCabecalho()
     item(QStringLiteral("ppCGC"))->setTexto(cliente.CNPJ());
     item(QStringLiteral("ppMEXER"))->setTexto(cliente.Exercicio());
     item(QStringLiteral("ppLogo"))->imagem = logoDaEntidade(*data::dm);
+}
+
+// Copying the tables takes no time: no wait window, nothing off the interface thread.
+void ModuloQuadroSaude::imprimeTabelas(const QString& dataIniText, const QString& dataFimText,
+                                       statements::TabelasDosQuadros& tabelas)
+{
+    motivoRecusa_.clear();
+    carregaLayoutGuardado();
+    recebeTabelas(tabelas);
+    periodo_ = linhaDoPeriodo(dataIniText, dataFimText);
+    preencheImpressao();
+}
+
+// A statement table is a few hundred rows: its data packet carries the fields and rows whole.
+void ModuloQuadroSaude::copiaTabela(dataset::ClientDataSet& origem, dataset::ClientDataSet& destino)
+{
+    destino.loadFromXml(origem.saveToXml());
+    destino.setIndexFieldNames(origem.indexFieldNames());
+    destino.first();
 }
 
 std::vector<report::Pagina> ModuloQuadroSaude::paginas()

@@ -52,6 +52,10 @@ public:
     // page header, signatures), so that layouts are previewed on the statement's figures.
     void usaModeloNaPrevia(const QByteArray& modelo);
 
+    // Prints, as Imprime does without showing, tables generated beforehand with several statements
+    // of the period in one reading (statements::geraQuadros); this statement's are copied.
+    void imprimeTabelas(const QString& dataIniText, const QString& dataFimText, statements::TabelasDosQuadros& tabelas);
+
     // The statement tables with the column headings of the printed layout.
     virtual std::vector<FolhaPlanilha> folhas() = 0;
 
@@ -80,6 +84,9 @@ protected:
     virtual PecasDoModelo pecasExigidas() const = 0;
     // Binds the module's tables and band events to Relatorio (whose pieces were checked).
     virtual void ligaModelo() = 0;
+    // Takes this statement's tables from a generation of several.
+    virtual void recebeTabelas(statements::TabelasDosQuadros& tabelas) = 0;
+    static void copiaTabela(dataset::ClientDataSet& origem, dataset::ClientDataSet& destino);
 
     // The module's own connection, opened by the first statement of the first print.
     db::Connection& conexao();

@@ -45,6 +45,11 @@ void TdmQuadroSaude1_2021::ppDetailBand1BeforePrint()
         item(QString::fromLatin1(nome))->fonte.negrito = negrito;
 }
 
+void TdmQuadroSaude1_2021::recebeTabelas(statements::TabelasDosQuadros& tabelas)
+{
+    copiaTabela(tabelas.cdsQ1, cdsQ1);
+}
+
 std::vector<FolhaPlanilha> TdmQuadroSaude1_2021::folhas()
 {
     return {{QStringLiteral("Quadro 1"), &cdsQ1, colunasPlanilha(statements::camposQuadro1())}};

@@ -32,6 +32,11 @@ void TdmQuadroSaude2_2021::ppGroupHeaderBand1BeforePrint()
         item(QStringLiteral("ppLblTitulo"))->setTexto(QStringLiteral("RECEITAS VINCULADAS"));
 }
 
+void TdmQuadroSaude2_2021::recebeTabelas(statements::TabelasDosQuadros& tabelas)
+{
+    copiaTabela(tabelas.cdsQ2, cdsQ2);
+}
+
 std::vector<FolhaPlanilha> TdmQuadroSaude2_2021::folhas()
 {
     return {{QStringLiteral("Quadro 2"), &cdsQ2, colunasPlanilha(statements::camposQuadro2())}};

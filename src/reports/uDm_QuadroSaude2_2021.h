@@ -23,6 +23,7 @@ public:
 protected:
     PecasDoModelo pecasExigidas() const override;
     void ligaModelo() override;
+    void recebeTabelas(statements::TabelasDosQuadros& tabelas) override;
 
 private:
     void ppGroupHeaderBand1BeforePrint();

@@ -33,6 +33,11 @@ void TdmQuadroSaude3_2021::ppDetailBand1BeforePrint()
     faixa->setVisivel(!faixa->visivel());
 }
 
+void TdmQuadroSaude3_2021::recebeTabelas(statements::TabelasDosQuadros& tabelas)
+{
+    copiaTabela(tabelas.cdsQ3, cdsQ3);
+}
+
 std::vector<FolhaPlanilha> TdmQuadroSaude3_2021::folhas()
 {
     return {{QStringLiteral("Quadro 3"), &cdsQ3, colunasPlanilha(statements::camposQuadro3())}};

@@ -71,6 +71,13 @@ void TdmQuadroSaude5_2021::ppGroupHeaderBand5BeforePrint()
         ->setVisivel(!Relatorio->valor(QStringLiteral("SUBGRUPO")).toString().trimmed().isEmpty());
 }
 
+void TdmQuadroSaude5_2021::recebeTabelas(statements::TabelasDosQuadros& tabelas)
+{
+    copiaTabela(tabelas.cdsQ5A, cdsQ5A);
+    copiaTabela(tabelas.cdsQ5B, cdsQ5B);
+    copiaTabela(tabelas.cdsQ5C, cdsQ5C);
+}
+
 std::vector<FolhaPlanilha> TdmQuadroSaude5_2021::folhas()
 {
     return {{QStringLiteral("Quadro 5 A"), &cdsQ5A, colunasPlanilha(statements::camposQuadro5A())},

@@ -27,6 +27,7 @@ public:
 protected:
     PecasDoModelo pecasExigidas() const override;
     void ligaModelo() override;
+    void recebeTabelas(statements::TabelasDosQuadros& tabelas) override;
 
 private:
     bool grupoDeAplicacoesMinimas() const;

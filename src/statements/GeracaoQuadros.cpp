@@ -117,6 +117,14 @@ QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim)
         .arg(text::formataData(ultimoLancamento), text::formataData(dataFim));
 }
 
+QString motivoDaRecusaDoDiario(db::Connection& conexao, const QDate& dataFim)
+{
+    db::Transaction tx = conexao.begin(db::Isolation::ReadOnlySnapshot);
+    const QString motivo = motivoDaRecusaNoDiario(conexao, tx, dataFim);
+    tx.commit();
+    return motivo;
+}
+
 // Every desk rewrites the digits-only revenue codes before statement 1. Only rows whose code is
 // not yet right are touched, so after the first desk the others change nothing; two desks racing
 // on the same rows make one of them meet an update conflict, and that one simply tries again.

@@ -49,6 +49,10 @@ Geracao geraQuadros(db::Connection& conexao, const QDate& dataFim, int grUnidInd
 // Rewrites the digits-only revenue codes the revenue names are joined through.
 void atualizaCodigosDeReceita(db::Connection& conexao);
 
+// Why statements 2, 3 and 5 ending at `dataFim` would be declined on the journal as it stands now
+// (in a read-only snapshot of its own); empty when the journal reaches the end month.
+QString motivoDaRecusaDoDiario(db::Connection& conexao, const QDate& dataFim);
+
 // Why a statement ending at `dataFim` cannot be generated from a journal whose latest posting is
 // `ultimoLancamento` (invalid when the journal is empty); empty when it can.
 QString motivoDaRecusa(const QDate& ultimoLancamento, const QDate& dataFim);

@@ -243,6 +243,65 @@ printf 'DLL=libnaoexiste.so.9\r\n' >>"$semBase/QARN.INI"
 expect 1 "biblioteca ausente" -- "$saude" resumo --instalacao "$semBase"
 contains err "(libnaoexiste.so.9)"
 
+# The year's package: every period's statements as PDF/A, XLSX and JSON, each JSON the statement
+# generated alone, the cross-checks all OK, the follow-up chart.
+pacote=$work/pacote
+expect 0 "pacote do exercício" -- "$saude" exercicio --instalacao "$demo" --ano 2023 --saida "$pacote"
+contains out "Conferência:"; contains err "Gerando os demonstrativos de T1"
+declare -A fins=([T1]=31/03/2023 [Q1]=30/04/2023 [T2]=30/06/2023 [Q2]=31/08/2023 [T3]=30/09/2023
+                 [T4]=31/12/2023 [Q3]=31/12/2023)
+for periodo in "${!fins[@]}"; do
+  for n in 1 2 3 5; do
+    base=$pacote/$periodo/quadro$n
+    for ext in pdf xlsx json; do [[ -s $base.$ext ]] || fail "pacote sem $periodo/quadro$n.$ext"; done
+    "$saude" quadro $n --instalacao "$demo" --fim "${fins[$periodo]}" --json "$work/sozinho.json" 2>/dev/null
+    cmp -s "$base.json" "$work/sozinho.json" || fail "pacote: $periodo/quadro$n.json difere do quadro gerado sozinho"
+    if command -v pdfinfo >/dev/null; then
+      pdfinfo -meta "$base.pdf" | grep -qF 'pdfaid:part="1"' || fail "pacote: $periodo/quadro$n.pdf não é PDF/A"
+    fi
+  done
+done
+# Each spreadsheet opened and its cells read back: its numbers are the amounts of the JSON.
+python3 - "$pacote" <<'PY' || fail "pacote: planilhas ilegíveis ou com outros valores"
+import glob, json, re, sys, zipfile
+for xlsx in glob.glob(sys.argv[1] + "/*/quadro*.xlsx"):
+    tabelas = json.load(open(xlsx[:-4] + "json", encoding="utf-8"))["tabelas"]
+    valores = {round(v, 2) for t in tabelas.values() for linha in t for v in linha.values()
+               if isinstance(v, (int, float)) and not isinstance(v, bool)}
+    with zipfile.ZipFile(xlsx) as z:
+        folhas = [n for n in z.namelist() if re.match(r"xl/worksheets/sheet\d+\.xml$", n)]
+        assert len(folhas) == len(tabelas), xlsx
+        textos = z.read("xl/sharedStrings.xml").decode()
+        celulas = [c for f in folhas for c in re.findall(r"<c ([^>]*)><v>([^<]*)</v>", z.read(f).decode())]
+    # Texts are indices into the shared strings; the other cells are the amounts.
+    numeros = [float(v) for atributos, v in celulas if 't="' not in atributos]
+    assert numeros and "<t" in textos, xlsx
+    fora = [v for v in numeros if round(v, 2) not in valores]
+    assert not fora, (xlsx, fora[:5])
+PY
+csv=$pacote/conferencia.csv
+[[ -s $csv && -s $pacote/conferencia.pdf && -s $pacote/acompanhamento.pdf ]] || fail "pacote sem conferência ou acompanhamento"
+[[ $(head -c 4 "$pacote/acompanhamento.png" | od -An -tx1 | tr -d ' ') == 89504e47 ]] || fail "acompanhamento.png não é PNG"
+python3 - "$csv" <<'PY' || fail "conferência incompleta ou divergente"
+import sys
+linhas = open(sys.argv[1], encoding="utf-8-sig").read().splitlines()
+assert linhas[0] == "verificacao;periodo;esperado;obtido;situacao", linhas[0]
+campos = [l.rsplit(";", 4) for l in linhas[1:]]
+assert campos and all(c[4] == "OK" for c in campos), [c for c in campos if c[4] != "OK"][:3]
+assert {c[1] for c in campos} == {"T1", "T2", "T3", "T4", "Q1", "Q2", "Q3"}
+PY
+if command -v pdfinfo >/dev/null; then
+  for f in conferencia acompanhamento; do
+    pdfinfo -meta "$pacote/$f.pdf" | grep -qF 'pdfaid:part="1"' || fail "$f.pdf não é PDF/A"
+  done
+  pdftotext -layout "$pacote/acompanhamento.pdf" "$work/acompanhamento.txt"
+  grep -qF "Aplicação mínima (15% da receita)" "$work/acompanhamento.txt" || fail "acompanhamento sem a linha de 15%"
+fi
+expect 2 "pacote de outro ano" -- "$saude" exercicio --instalacao "$demo" --ano 2022 --saida "$work/outro"
+contains err "O ano 2022 não é o exercício desta instalação (2023)."
+expect 1 "pacote numa pasta impossível" -- "$saude" exercicio --instalacao "$demo" --ano 2023 --saida "$work/q5.json/pacote"
+contains err "Não foi possível gravar na pasta"
+
 # Through the test's own server on loopback, named as host/port: four desks print statement 1 at once.
 if [[ -n ${QARN_TEST_SERVER:-} ]]; then
   servidor=$work/servidor

@@ -1,6 +1,7 @@
 // Walks the desktop program the way a user does, with real input events on the live windows, and
 // saves a picture of the screen at each step: the frame, "&Demonstrativos", row "QUADRO 1", the
-// third quarter, "&Imprimir", the calendar, the consultation and the parameters.
+// third quarter, "&Imprimir", the calendar, the consultation, the parameters, the follow-up of the
+// 15% minimum and the year's package.
 // Usage: korvane_telas PASTA_DE_SAIDA - NOME_DO_USUARIO   (the third argument is the program's)
 #include "app/forms/Programa.h"
 #include "app/forms/UMenuAnexos.h"
@@ -215,6 +216,12 @@ int main(int argc, char** argv)
     r.adiciona([&] { principal.findChild<QAction*>(QStringLiteral("ConfiguraoparaoQuadro21"))->trigger(); });
     r.adiciona([&] { r.foto(QStringLiteral("11-parametros")); });
     r.adiciona([&] { QTest::mouseClick(filho<QPushButton>(modal(), "Button1"), Qt::LeftButton); });
+    r.adiciona([&] { principal.findChild<QAction*>(QStringLiteral("AcAcompanhamento"))->trigger(); });
+    r.adiciona([&] { r.foto(QStringLiteral("12-acompanhamento")); });
+    r.adiciona([&] { tecla(Qt::Key_Escape); });
+    r.adiciona([&] { principal.findChild<QAction*>(QStringLiteral("AcPacoteExercicio"))->trigger(); });
+    r.adiciona([&] { r.foto(QStringLiteral("13-pacote-exercicio")); });
+    r.adiciona([&] { tecla(Qt::Key_Escape); });
     r.adiciona([&] { QTest::mouseClick(filho<QToolButton>(&principal, "SpeedButton1"), Qt::LeftButton); });
     r.adiciona([&] { QTest::mouseClick(filho<QToolButton>(&principal, "SpeedButton1"), Qt::LeftButton); });
     r.comeca();

@@ -6,6 +6,9 @@
 #include "data/BaseDados.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/qt/Aplicacao.h"
+#include "reports/PacoteExercicio.h"
+#include "reports/forms/UAcompanhamento.h"
+#include "reports/forms/UPacoteExercicio.h"
 #include "windows/forms/UConsultaContas.h"
 #include "windows/forms/UParametros.h"
 
@@ -167,6 +170,14 @@ void TFrmPrincipalKorvane::montaMenus()
     AcDefineAssina->setEnabled(bool(abreDefinicaoAssinaturas()));
     connect(AcDefineAssina, &QAction::triggered, this, &TFrmPrincipalKorvane::AcDefineAssinaExecute);
     configuracoes->addAction(AcDefineAssina);
+    QMenu* exercicio = barra->addMenu(QStringLiteral("  Exercício  "));
+    exercicio->setObjectName(QStringLiteral("Exercicio1"));
+    QAction* pacote = exercicio->addAction(QStringLiteral("Gerar pacote do exercício…"));
+    pacote->setObjectName(QStringLiteral("AcPacoteExercicio"));
+    connect(pacote, &QAction::triggered, this, &TFrmPrincipalKorvane::AcPacoteExercicioExecute);
+    QAction* acompanhamento = exercicio->addAction(QStringLiteral("Acompanhamento da aplicação mínima"));
+    acompanhamento->setObjectName(QStringLiteral("AcAcompanhamento"));
+    connect(acompanhamento, &QAction::triggered, this, &TFrmPrincipalKorvane::AcAcompanhamentoExecute);
     QAction* consulta = barra->addAction(QStringLiteral("  Consulta   "));
     consulta->setObjectName(QStringLiteral("ConsultaparaConferencia1"));
     connect(consulta, &QAction::triggered, this, &TFrmPrincipalKorvane::ConsultaparaConferencia1Click);
@@ -331,6 +342,18 @@ void TFrmPrincipalKorvane::AcDefineAssinaExecute()
 void TFrmPrincipalKorvane::ConfiguraoparaoQuadro21Click()
 {
     windows::TfrmParamentros janela(this);
+    janela.exec();
+}
+
+void TFrmPrincipalKorvane::AcPacoteExercicioExecute()
+{
+    reports::TFPacoteExercicio janela(*data::dm, this);
+    janela.exec();
+}
+
+void TFrmPrincipalKorvane::AcAcompanhamentoExecute()
+{
+    reports::TFAcompanhamento janela(*data::dm, reports::acompanhamentoDoAno(*data::dm, 0), this);
     janela.exec();
 }
 

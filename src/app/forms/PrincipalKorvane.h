@@ -48,6 +48,8 @@ private:
     void ConsultaparaConferencia1Click();
     void AcDefineAssinaExecute();
     void ConfiguraoparaoQuadro21Click();
+    void AcPacoteExercicioExecute();
+    void AcAcompanhamentoExecute();
 
     QMdiArea* mdi_;
     QToolButton* SpeedButton1;

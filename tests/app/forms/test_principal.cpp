@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -90,8 +91,13 @@ TEST_F(PrincipalTest, TheFirstShowingFillsTheStatusBarAndTheVersionSuffix)
     QStringList menus;
     for (QAction* a : principal.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus,
-              (QStringList{QStringLiteral("     Configurações e Parâmetros    "), QStringLiteral("  Consulta   ")}));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("     Configurações e Parâmetros    "),
+                                  QStringLiteral("  Exercício  "), QStringLiteral("  Consulta   ")}));
+    QStringList exercicio;
+    for (QAction* a : principal.findChild<QMenu*>(QStringLiteral("Exercicio1"))->actions())
+        exercicio << a->text();
+    EXPECT_EQ(exercicio, (QStringList{QStringLiteral("Gerar pacote do exercício…"),
+                                      QStringLiteral("Acompanhamento da aplicação mínima")}));
 }
 
 TEST_F(PrincipalTest, OpeningTheListTwiceLeavesOne)
