@@ -156,15 +156,11 @@ void TFRelatorioLogica::BtnAlterarClick()
     if (recusaSemSelecao(layout) || recusaProtegido(*layout, Alteracao::Desenho))
         return;
     const LayoutGuardado alvo = *layout;
-    if (!lvRelatoriosSelectItem(*selecionado_))
-        return;
     const std::optional<QByteArray> editado = perguntas_.desenha(loja_.modelo(alvo));
     if (editado && perguntas_.confirma(QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
                                        QStringLiteral("Salvar alterações")))
         grava([&] { loja_.grava(relatorio_, alvo, *editado); });
     PreencheRelatorios();
-    if (selecionado_)
-        lvRelatoriosSelectItem(*selecionado_);
 }
 
 void TFRelatorioLogica::BtnExcluirClick()

@@ -2,6 +2,7 @@
 
 #include "platform/text/Arredonda.h"
 #include "platform/text/FormatosBr.h"
+#include "statements/ExportaQuadro.h"
 #include "statements/ModuloQuadro.h"
 
 #include <QStringList>
@@ -152,19 +153,9 @@ QString composicaoEmTexto(const Composicao& composicao)
     std::vector<QStringList> linhas{kCabecalho};
     for (const LancamentoComposto& l : composicao.lancamentos)
         linhas.push_back(camposDoLancamento(l.lancamento) << text::formataValor(l.valor));
-    std::vector<qsizetype> larguras(size_t(kCabecalho.size()), 0);
-    for (const QStringList& l : linhas)
-        for (qsizetype i = 0; i < l.size(); ++i)
-            larguras[size_t(i)] = std::max(larguras[size_t(i)], l[i].size());
-    QString out;
-    for (const QStringList& l : linhas) {
-        QStringList celulas;
-        for (qsizetype i = 0; i < l.size(); ++i)
-            celulas << (i + 1 == l.size() ? l[i].rightJustified(larguras[size_t(i)])
-                                          : l[i].leftJustified(larguras[size_t(i)]));
-        out += celulas.join(QStringLiteral("  ")) + QLatin1Char('\n');
-    }
-    return out + QStringLiteral("TOTAL  ") + text::formataValor(composicao.total) + QLatin1Char('\n');
+    const qsizetype valor = kCabecalho.size() - 1;
+    return textoEmColunas(linhas, [&](qsizetype i) { return i == valor; }) + QStringLiteral("TOTAL  ") +
+           text::formataValor(composicao.total) + QLatin1Char('\n');
 }
 
 }  // namespace qarn::statements

@@ -86,6 +86,28 @@ QByteArray tabelaEmCsv(ClientDataSet& tabela)
     return QByteArray("\xEF\xBB\xBF") + linhas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
+QString textoEmColunas(const std::vector<QStringList>& linhas, const std::function<bool(qsizetype coluna)>& aDireita)
+{
+    std::vector<qsizetype> larguras;
+    for (const QStringList& l : linhas)
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            larguras.resize(std::max(larguras.size(), size_t(i) + 1), 0);
+            larguras[size_t(i)] = std::max(larguras[size_t(i)], l[i].size());
+        }
+    QString out;
+    for (const QStringList& l : linhas) {
+        QStringList celulas;
+        for (qsizetype i = 0; i < l.size(); ++i)
+            celulas << (aDireita(i) ? l[i].rightJustified(larguras[size_t(i)])
+                                    : l[i].leftJustified(larguras[size_t(i)]));
+        QString linha = celulas.join(QStringLiteral("  "));
+        while (linha.endsWith(QLatin1Char(' ')))
+            linha.chop(1);
+        out += linha + QLatin1Char('\n');
+    }
+    return out;
+}
+
 QString tabelaEmTexto(ClientDataSet& tabela)
 {
     const auto& defs = tabela.fieldDefs();
@@ -100,23 +122,9 @@ QString tabelaEmTexto(ClientDataSet& tabela)
             campos << textoDoCampo(tabela, def, false).left(70);
         linhas.push_back(campos);
     }
-    std::vector<qsizetype> larguras(defs.size(), 0);
-    for (const QStringList& l : linhas)
-        for (qsizetype i = 0; i < l.size(); ++i)
-            larguras[size_t(i)] = std::max(larguras[size_t(i)], l[i].size());
-    QString out;
-    for (const QStringList& l : linhas) {
-        QStringList celulas;
-        for (qsizetype i = 0; i < l.size(); ++i) {
-            const bool numero = defs[i].type == FieldType::Float || defs[i].type == FieldType::Integer;
-            celulas << (numero ? l[i].rightJustified(larguras[size_t(i)]) : l[i].leftJustified(larguras[size_t(i)]));
-        }
-        QString linha = celulas.join(QStringLiteral("  "));
-        while (linha.endsWith(QLatin1Char(' ')))
-            linha.chop(1);
-        out += linha + QLatin1Char('\n');
-    }
-    return out;
+    return textoEmColunas(linhas, [&](qsizetype i) {
+        return defs[size_t(i)].type == FieldType::Float || defs[size_t(i)].type == FieldType::Integer;
+    });
 }
 
 TabelasGeradas tabelasDoQuadro(int quadro, TabelasDosQuadros& t)

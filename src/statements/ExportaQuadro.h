@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,9 @@ TabelasGeradas tabelasDoQuadro(int quadro, TabelasDosQuadros& tabelas);
 
 // One table for a spreadsheet: UTF-8 with BOM, ';' between fields, decimal comma, a header row.
 QByteArray tabelaEmCsv(dataset::ClientDataSet& tabela);
+
+// Rows of texts in aligned columns two blanks apart, the columns `aDireita` says to the right.
+QString textoEmColunas(const std::vector<QStringList>& linhas, const std::function<bool(qsizetype coluna)>& aDireita);
 
 // A plain-text listing for the terminal, amounts in the Brazilian format.
 QString tabelaEmTexto(dataset::ClientDataSet& tabela);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statements/GeraLinhas.h"
 #include "statements/LeituraQuadro.h"
 #include "statements/ResultadoColuna.h"
 #include "statements/SqlQuadro1.h"
@@ -7,7 +8,9 @@
 #include "statements/SqlQuadro3.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace qarn::statements {
 
@@ -48,6 +51,26 @@ private:
 // the parts asked for and those the generation announced; a pass that lacks a part, or read
 // another date or layout, is made again.
 const DiarioAgregado& diarioDaLeitura(Leitura& leitura, unsigned partes, const QString& dataFimSql);
+
+// The columns of one section or group as the generation's reading gives them: the reference
+// reading runs each column's clause; the one pass takes each column from the pass of `parte`.
+template <class Coluna, size_t N, class Clausula, class DaPassagem>
+std::vector<ResultadoColuna> colunasDaLeitura(Leitura& leitura, const FamiliaColunas& familia,
+                                              const Coluna (&colunas)[N], unsigned parte, const QString& dataFimSql,
+                                              Clausula clausula, DaPassagem daPassagem)
+{
+    if (leitura.modo == ModoLeitura::Referencia) {
+        QStringList clausulas;
+        for (Coluna c : colunas)
+            clausulas << clausula(c);
+        return leColunasSql(familia, clausulas, leitura);
+    }
+    const DiarioAgregado& diario = diarioDaLeitura(leitura, parte, dataFimSql);
+    std::vector<ResultadoColuna> r;
+    for (Coluna c : colunas)
+        r.push_back(daPassagem(diario, c));
+    return r;
+}
 
 // The text of the one query a pass runs over the journal (benchmarks time it alone).
 QString sqlDaPassagem(const PedidoLeitura& pedido);

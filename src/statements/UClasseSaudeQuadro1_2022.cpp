@@ -49,17 +49,10 @@ void titulo(dataset::ClientDataSet& cds, Leitura&, int seq, const QString& texto
 
 std::vector<ResultadoColuna> colunas(Leitura& con, Grupo grupo)
 {
-    std::vector<ResultadoColuna> r;
-    if (con.modo == ModoLeitura::Referencia) {
-        QStringList clausulas;
-        for (Coluna c : kColunas)
-            clausulas << q1::clausula(grupo, c, TEnsinoQ1::DataFimSQL, TEnsinoQ1::NovoLayout);
-        return leColunasSql(familia(), clausulas, con);
-    }
-    const DiarioAgregado& diario = diarioDaLeitura(con, ParteQuadro1, TEnsinoQ1::DataFimSQL);
-    for (Coluna c : kColunas)
-        r.push_back(diario.quadro1(grupo, c));
-    return r;
+    return colunasDaLeitura(
+        con, familia(), kColunas, ParteQuadro1, TEnsinoQ1::DataFimSQL,
+        [&](Coluna c) { return q1::clausula(grupo, c, TEnsinoQ1::DataFimSQL, TEnsinoQ1::NovoLayout); },
+        [&](const DiarioAgregado& d, Coluna c) { return d.quadro1(grupo, c); });
 }
 
 void dados(dataset::ClientDataSet& cds, Leitura& con, int seq, Grupo grupo)

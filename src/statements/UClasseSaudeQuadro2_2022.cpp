@@ -43,17 +43,10 @@ constexpr Coluna kColunas[] = {Coluna::PrevisaoInicial, Coluna::PrevisaoAtual, C
 
 std::vector<ResultadoColuna> colunas(Leitura& con, Secao s)
 {
-    if (con.modo == ModoLeitura::Referencia) {
-        QStringList clausulas;
-        for (Coluna c : kColunas)
-            clausulas << q2::clausula(s, c, TEnsinoQ2::DataFimSQL);
-        return leColunasSql(familia(), clausulas, con);
-    }
-    const DiarioAgregado& diario = diarioDaLeitura(con, ParteQuadro2, TEnsinoQ2::DataFimSQL);
-    std::vector<ResultadoColuna> r;
-    for (Coluna c : kColunas)
-        r.push_back(diario.quadro2(s, c));
-    return r;
+    return colunasDaLeitura(
+        con, familia(), kColunas, ParteQuadro2, TEnsinoQ2::DataFimSQL,
+        [&](Coluna c) { return q2::clausula(s, c, TEnsinoQ2::DataFimSQL); },
+        [&](const DiarioAgregado& d, Coluna c) { return d.quadro2(s, c); });
 }
 
 void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, const QString& titulo)

@@ -45,17 +45,10 @@ constexpr Coluna kColunas[] = {Coluna::Inicial, Coluna::Atualizado, Coluna::Empe
 
 std::vector<ResultadoColuna> colunas(Leitura& con, Secao s)
 {
-    if (con.modo == ModoLeitura::Referencia) {
-        QStringList clausulas;
-        for (Coluna c : kColunas)
-            clausulas << q3::clausula(s, c, TEnsinoQ3::DataFimSQL);
-        return leColunasSql(familia(), clausulas, con);
-    }
-    const DiarioAgregado& diario = diarioDaLeitura(con, ParteQuadro3, TEnsinoQ3::DataFimSQL);
-    std::vector<ResultadoColuna> r;
-    for (Coluna c : kColunas)
-        r.push_back(diario.quadro3(s, c));
-    return r;
+    return colunasDaLeitura(
+        con, familia(), kColunas, ParteQuadro3, TEnsinoQ3::DataFimSQL,
+        [&](Coluna c) { return q3::clausula(s, c, TEnsinoQ3::DataFimSQL); },
+        [&](const DiarioAgregado& d, Coluna c) { return d.quadro3(s, c); });
 }
 
 void secao(dataset::ClientDataSet& cds, Leitura& con, Secao s, int seq, const QString& titulo)

@@ -1,5 +1,7 @@
 // The year's package writer: the follow-up page draws the figures it is given, the package prints
 // each statement from the tables of its period's one generation, and a stop leaves only whole files.
+#include "DemoDaSuite.h"
+
 #include "data/BaseDados.h"
 #include "data/demo/DemoInstalacao.h"
 #include "platform/text/FormatosBr.h"
@@ -82,26 +84,8 @@ TEST(AcompanhamentoMinimo, PageShowsEachPeriodsSharesAgainstTheLineAndTheAmounts
 
 namespace {
 
-class PacoteTest : public ::testing::Test {
+class PacoteTest : public test::DemoDaSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = new QTemporaryDir;
-        data::demo::DemoOpcoes opcoes;
-        opcoes.lancamentos = 3000;
-        data::demo::criarInstalacaoDemo(pasta_->path(), opcoes);
-        qputenv("QARN_HOME", pasta_->path().toLocal8Bit());
-        modulo_ = new data::Tdm;
-    }
-    static void TearDownTestSuite()
-    {
-        delete modulo_;
-        delete pasta_;
-        qunsetenv("QARN_HOME");
-    }
-
-    static inline QTemporaryDir* pasta_ = nullptr;
-    static inline data::Tdm* modulo_ = nullptr;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "DemoDaSuite.h"
 #include "RecordingUi.h"
 #include "TempDatabase.h"
 
@@ -60,24 +61,8 @@ QString executa(const QString& programa, const QStringList& argumentos)
 
 // One demo installation (a fictitious municipality's year, small journal) and its main data
 // module for all the tests of the statements.
-class QuadrosTest : public ::testing::Test {
+class QuadrosTest : public test::DemoDaSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = new QTemporaryDir;
-        data::demo::DemoOpcoes opcoes;
-        opcoes.lancamentos = 3000;
-        data::demo::criarInstalacaoDemo(pasta_->path(), opcoes);
-        qputenv("QARN_HOME", pasta_->path().toLocal8Bit());
-        modulo_ = new data::Tdm;
-    }
-    static void TearDownTestSuite()
-    {
-        delete modulo_;
-        delete pasta_;
-        qunsetenv("QARN_HOME");
-    }
-
     static QString banco() { return data::dm->Conexao.params().database; }
 
     // Generates statement n for the first quarter of 2023 and lays it out.
@@ -89,9 +74,6 @@ protected:
             << m.motivoRecusa().toStdString();
         return m.paginas();
     }
-
-    static inline QTemporaryDir* pasta_ = nullptr;
-    static inline data::Tdm* modulo_ = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The desktop windows of the year's package and of the follow-up of the 15% minimum, on a demo
 // installation: the package written from the window, stopped from it, and the chart shown.
+#include "DemoDaSuite.h"
 #include "RecordingUi.h"
 
 #include "data/BaseDados.h"
@@ -32,28 +33,15 @@ QApplication& aplicacao()
     return *app;
 }
 
-class JanelaPacoteTest : public ::testing::Test {
+class JanelaPacoteTest : public test::DemoDaSuite {
 protected:
     static void SetUpTestSuite()
     {
         aplicacao();
-        pasta_ = new QTemporaryDir;
-        data::demo::DemoOpcoes opcoes;
-        opcoes.lancamentos = 3000;
-        data::demo::criarInstalacaoDemo(pasta_->path(), opcoes);
-        qputenv("QARN_HOME", pasta_->path().toLocal8Bit());
-        modulo_ = new data::Tdm;
-    }
-    static void TearDownTestSuite()
-    {
-        delete modulo_;
-        delete pasta_;
-        qunsetenv("QARN_HOME");
+        DemoDaSuite::SetUpTestSuite();
     }
 
     test::RecordingUi ui;
-    static inline QTemporaryDir* pasta_ = nullptr;
-    static inline data::Tdm* modulo_ = nullptr;
 };
 
 }  // namespace
